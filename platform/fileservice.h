@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace bb {
+
+// The folder separator of this system ("/" on Linux, "\" on Windows).
+QChar folderSeparator();
+// folder + separator (unless folder already ends with one) + name.
+QString joinPath(const QString& folder, const QString& name);
+
+// Outcome of a file-system change: ok, or the system's reason as a German sentence.
+struct FileResult {
+    bool ok = true;
+    QString reason;      // e.g. "Eine Datei mit diesem Namen ist bereits vorhanden."
+    int errorNumber = 0; // classic run-time error number (53, 70, 75, 58 for "already exists", ...)
+    bool alreadyExists = false; // the target name was taken (rename)
+
+    static FileResult success() { return {}; }
+};
+
+enum class ListFlag : unsigned { Files = 0, WithFolders = 1 };
+
+// Pattern listing. `pattern` is a full path whose last element may hold "*" and "?", or several
+// patterns separated by ";" in the last element ("/x/*.jpg;*.gif"). Letter case is ignored.
+// Only ordinary files by default (no folders, no hidden dot files); WithFolders adds folders and
+// "." and "..". A pattern ending in the separator lists every entry. Names come in one stable
+// order: case-insensitive by name. Names that are not valid in the file-name encoding are still
+// listed (with replacement characters) so that nothing vanishes from the lists.
+QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files);
+
+// First/next match in the classic style: first returns "" when none, next "" when exhausted.
+class PatternListing {
+public:
+    QString first(const QString& pattern, ListFlag flags = ListFlag::Files);
+    QString next();
+
+private:
+    QStringList m_names;
+    int m_pos = 0;
+};
+
+// Existence test: a full path without wildcards names an ordinary file, letter case ignored
+// ("urlaub.jpg" exists when "Urlaub.JPG" does). O(1) amortised: the folder's names are cached
+// and the cache is checked against the folder's change time on each call.
+bool fileExists(const QString& path);
+// Drops the cached names of every folder (tests, and after our own changes).
+void forgetFolderCache();
+
+// True when `path` was listed from a name whose bytes are no valid text; operations refuse it.
+bool isUndecodableName(const QString& path);
+
+// Checks a single new file name before any file is touched: no folder separator, no NUL or other
+// control character, not "." or "..", not empty, at most 255 bytes encoded. Returns ok or reason.
+FileResult checkFileName(const QString& name);
+
+// Length in bytes; -1 when it cannot be read.
+qint64 fileLength(const QString& path);
+// Attribute bits in the classic numbering (16 folder, 2 hidden, 1 read-only); -1 on failure.
+int fileAttributes(const QString& path);
+// Modification time as Zeitstempeltext "DD.MM.YYYY hh:mm:ss" in local time; "" on failure.
+QString modificationTimeText(const QString& path);
+// Creation (birth) time as Zeitstempeltext where the file system keeps one (statx);
+// otherwise the time of the last status change. "" on failure.
+QString creationTimeText(const QString& path);
+// Formats a seconds-since-epoch time as Zeitstempeltext in local time.
+QString zeitstempeltext(qint64 secondsSinceEpoch);
+
+// File-system changes, behind an interface so tests can make the file system refuse.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    // Renames within the file system; never replaces an existing file, not even one that
+    // appears just before the rename; case-only renames included; never copies.
+    virtual FileResult renameNoReplace(const QString& from, const QString& to) = 0;
+    // Deletes a file for good.
+    virtual FileResult removeFile(const QString& path) = 0;
+};
+
+class RealFileOps : public FileOps {
+public:
+    FileResult renameNoReplace(const QString& from, const QString& to) override;
+    FileResult removeFile(const QString& path) override;
+};
+
+} // namespace bb

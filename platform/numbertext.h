@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace bb {
+
+// Counting text: one leading blank before a non-negative number, "-" before a negative one,
+// no grouping, no padding. 640 -> " 640", -3 -> "-3". Fractions
+// are written as the classic conversion does (0.5 -> " .5", -0.25 -> "-.25").
+QString countingText(double value);
+QString countingText(qint64 value);
+
+// Number reading: leading blanks skipped, optional sign, digits with at most one "." as decimal
+// point, up to the first other character; 0 when the text begins with no number.
+double readNumber(const QString& text);
+
+// Strict conversion: the whole text (surrounding blanks allowed) must be a number; otherwise
+// throws RuntimeError(13, type mismatch). The empty text is an error too.
+double strictNumber(const QString& text);
+
+// Number patterns: "##,###,###,###", "###", "####", "0", "00", "000", " 000", "0.000",
+// " 0.000", "0.00000", " ####"; an empty pattern gives the digits alone. Group and decimal
+// separators come from `locale` (the system locale by default). Rounding: half away from zero.
+QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale::system());
+
+} // namespace bb

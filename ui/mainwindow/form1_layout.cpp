@@ -1,0 +1,1 @@
+#include "ui/mainwindow/form1.h"

@@ -18,10 +18,14 @@ double readNumber(const QString& text);
 // Strict conversion: the whole text (surrounding blanks allowed) must be a number; otherwise
 // throws RuntimeError(13, type mismatch). The empty text is an error too.
 double strictNumber(const QString& text);
+// The same with the decimal separator of `locale` accepted beside ".", as the classic conversion
+// reads by the system locale; group separators are never accepted, so "1.000" stays 1.
+double strictNumber(const QString& text, const QLocale& locale);
 
 // Number patterns: "##,###,###,###", "###", "####", "0", "00", "000", " 000", "0.000",
 // " 0.000", "0.00000", " ####"; an empty pattern gives the digits alone. Group and decimal
 // separators come from `locale` (the system locale by default). Rounding: half away from zero.
-QString formatNumber(double value, const QString& pattern, const QLocale& locale = QLocale::system());
+QString formatNumber(double value, const QString& pattern,
+                     const QLocale& locale = QLocale::system());
 
 } // namespace bb

@@ -18,8 +18,13 @@ public:
     // The numbers keep their classic meaning.
     enum : int {
         TypeMismatch = 13,
+        BadFileNameOrNumber = 52,
         FileNotFound = 53,
         FileAlreadyOpen = 55,
+        DeviceIoError = 57,
+        FileAlreadyExists = 58,
+        DiskFull = 61,
+        RenameAcrossDisks = 74,
         PermissionDenied = 70,
         PathFileAccessError = 75,
         PathNotFound = 76,

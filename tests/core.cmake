@@ -1,1 +1,3 @@
 # tests of this area are added here
+bb_add_test(tst_nameparts SOURCES tst_nameparts.cpp LIBS bb_core)
+bb_add_test(tst_layout SOURCES tst_layout.cpp LIBS bb_core)

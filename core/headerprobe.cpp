@@ -1,1 +1,219 @@
 #include "core/headerprobe.h"
+
+#include "core/nameparts.h"
+#include "platform/numbertext.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace bb {
+
+namespace {
+
+constexpr int kIcoBytes = 11;
+constexpr int kBmpBytes = 31;
+constexpr int kGifBytes = 11;
+constexpr int kJpgScanLimit = 20000; // the last position a JPEG frame header may reach
+constexpr int kMaxProbeBytes = kJpgScanLimit + 1;
+
+enum class Kind { None, Ico, Bmp, Gif, Jpg };
+
+Kind kindOf(const QString& extLower) {
+    if (extLower == u"ico")
+        return Kind::Ico;
+    if (extLower == u"bmp")
+        return Kind::Bmp;
+    if (extLower == u"gif")
+        return Kind::Gif;
+    if (extLower == u"jpg")
+        return Kind::Jpg;
+    return Kind::None;
+}
+
+int bytesToRead(Kind kind) {
+    switch (kind) {
+    case Kind::Ico:
+        return kIcoBytes;
+    case Kind::Bmp:
+        return kBmpBytes;
+    case Kind::Gif:
+        return kGifBytes;
+    case Kind::Jpg:
+        return kMaxProbeBytes;
+    case Kind::None:
+        break;
+    }
+    return 0;
+}
+
+// Header bytes as the fixed layout sees them: 0 past the end of what was read.
+struct Bytes {
+    const uchar* data;
+    qsizetype size;
+    quint32 at(qsizetype i) const { return i < size ? data[i] : 0u; }
+    quint32 le16(qsizetype i) const { return at(i) | at(i + 1) << 8; }
+    quint32 le32(qsizetype i) const { return le16(i) | le16(i + 2) << 16; }
+};
+
+QString sizesText(qint64 width, qint64 height) {
+    return countingText(width) + QLatin1String(" x") + countingText(height);
+}
+
+ProbeResult finish(ProbeResult r) {
+    r.suffix = QLatin1String(" (") + r.ext + QLatin1Char(':') + r.sizes + QLatin1Char(')');
+    return r;
+}
+
+void probeFixed(Kind kind, const Bytes& b, ProbeResult& r) {
+    switch (kind) {
+    case Kind::Ico:
+        r.width = b.at(6);
+        r.height = b.at(7);
+        break;
+    case Kind::Bmp:
+        if (b.le32(14) == 12) {
+            // OS/2 core header: 16-bit width and height side by side.
+            r.width = b.le16(18);
+            r.height = b.le16(20);
+        } else {
+            // Signed 32-bit fields; a negative height marks a top-down bitmap.
+            r.width = std::llabs(static_cast<qint32>(b.le32(18)));
+            r.height = std::llabs(static_cast<qint32>(b.le32(22)));
+        }
+        break;
+    case Kind::Gif:
+        r.width = b.le16(6);
+        r.height = b.le16(8);
+        break;
+    case Kind::Jpg:
+    case Kind::None:
+        return;
+    }
+    r.sizeFound = true;
+    r.sizes = sizesText(r.width, r.height);
+}
+
+// Every SOF0..SOF3 marker pair counts, thumbnails included, without following the segments: a
+// frame header is taken wherever its nine bytes lie within the bytes read.
+void probeJpeg(const Bytes& b, ProbeResult& r) {
+    const qsizetype n = std::min<qsizetype>(b.size, kMaxProbeBytes);
+    const qsizetype lastStart = n - 9; // p + 8 must be a byte that was read
+    const uchar* const data = b.data;
+    qsizetype p = 0;
+    while (p <= lastStart) {
+        const void* hit = std::memchr(data + p, 0xFF, static_cast<size_t>(lastStart - p + 1));
+        if (!hit)
+            break;
+        p = static_cast<const uchar*>(hit) - data;
+        const uchar marker = data[p + 1];
+        if (marker >= 0xC0 && marker <= 0xC3) {
+            r.height = 256 * data[p + 5] + data[p + 6];
+            r.width = 256 * data[p + 7] + data[p + 8];
+            if (r.sizeFound)
+                r.sizes += QLatin1String(" /");
+            r.sizes += sizesText(r.width, r.height);
+            r.sizeFound = true;
+        }
+        ++p;
+    }
+}
+
+ProbeResult probe(const QString& ext, Kind kind, const uchar* data, qsizetype size) {
+    ProbeResult r;
+    r.ext = ext;
+    const Bytes b{data, size};
+    if (kind == Kind::Jpg)
+        probeJpeg(b, r);
+    else if (kind != Kind::None)
+        probeFixed(kind, b, r);
+    return finish(std::move(r));
+}
+
+// Reads up to `want` bytes from the start of the file; -1 when it cannot be opened or read.
+qsizetype readStart(const QString& path, char* buffer, qsizetype want) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
+    // the window; on ordinary files it changes nothing.
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    qsizetype got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(want - got));
+        if (n > 0) {
+            got += n;
+        } else if (n == 0 || errno == EAGAIN) {
+            break;
+        } else if (errno != EINTR) {
+            got = -1; // a folder, or a read error
+            break;
+        }
+    }
+    ::close(fd);
+    return got;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qsizetype got = 0;
+    while (got < want) {
+        const qint64 n = file.read(buffer + got, want - got);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+#endif
+}
+
+} // namespace
+
+int probeByteCount(const QString& extLower, qint64 fileLength) {
+    const Kind kind = kindOf(extLower);
+    if (kind == Kind::Jpg)
+        return static_cast<int>(std::clamp<qint64>(fileLength, 0, kJpgScanLimit)) + 1;
+    return bytesToRead(kind);
+}
+
+ProbeResult probeHeader(const QString& extLower, const QByteArray& bytesRead) {
+    return probe(extLower, kindOf(extLower), reinterpret_cast<const uchar*>(bytesRead.constData()),
+                 bytesRead.size());
+}
+
+ProbeResult probeFile(const QString& path, QChar separator) {
+    QString copy = path;
+    const QString ext = dateinamenTeil(copy, QStringLiteral("Ext"), separator).toLower();
+    const Kind kind = kindOf(ext);
+    const int want = bytesToRead(kind);
+    if (want == 0)
+        return probe(ext, kind, nullptr, 0);
+
+    // Reading up to 20001 bytes is the same as min(length, 20000) + 1 bytes without asking for
+    // the length first.
+    char buffer[kMaxProbeBytes];
+    const qsizetype got = readStart(path, buffer, want);
+    if (got < 0) {
+        ProbeResult r;
+        r.ext = ext;
+        return finish(std::move(r));
+    }
+    return probe(ext, kind, reinterpret_cast<const uchar*>(buffer), got);
+}
+
+} // namespace bb

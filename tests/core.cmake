@@ -2,3 +2,4 @@
 bb_add_test(tst_nameparts SOURCES tst_nameparts.cpp LIBS bb_core)
 bb_add_test(tst_layout SOURCES tst_layout.cpp LIBS bb_core)
 bb_add_test(tst_headerprobe SOURCES tst_headerprobe.cpp LIBS bb_core)
+bb_add_test(tst_statusline SOURCES tst_statusline.cpp LIBS bb_core)

@@ -1,1 +1,105 @@
 #include "platform/dirlistbox.h"
+
+#include "platform/fileservice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+
+namespace bb {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole + 1;
+
+QString cleanFolder(const QString& folder) {
+    QString p = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    return QDir::toNativeSeparators(p);
+}
+
+QStringList chainOf(const QString& folder) {
+    QStringList chain;
+    QDir dir(folder);
+    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+    while (dir.cdUp())
+        chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+    return chain;
+}
+} // namespace
+
+DirListBox::DirListBox(Volumes* volumes, QWidget* parent)
+    : QListWidget(parent), m_volumes(volumes) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemActivated, this, &DirListBox::openItem);
+}
+
+bool DirListBox::setPath(const QString& folder) {
+    const QString target = cleanFolder(folder);
+    const QFileInfo fi(target);
+    if (!fi.isDir() || !fi.isReadable() || !QDir(target).isReadable())
+        return false;
+    const QVector<Volume> drives = m_volumes->list();
+    const int v = volumeIndexOf(drives, target);
+    if (v >= 0)
+        m_lastFolderOfDrive.insert(drives[v].root, target);
+    if (target == m_path)
+        return true;
+    m_path = target;
+    fill();
+    emit changed();
+    return true;
+}
+
+bool DirListBox::moveToDrive(const QString& root) {
+    if (!m_volumes->isReady(root))
+        return false;
+    const QString last = m_lastFolderOfDrive.value(root, root);
+    if (setPath(last))
+        return true;
+    return setPath(root);
+}
+
+void DirListBox::refresh() {
+    fill();
+}
+
+void DirListBox::fill() {
+    clear();
+    const QStringList chain = chainOf(m_path);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
+    int depth = 0;
+    for (const QString& folder : chain) {
+        const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
+        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
+        item->setData(kPathRole, folder);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    const QStringList entries = listMatches(joinPath(m_path, QString()), ListFlag::WithFolders);
+    for (const QString& name : entries) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        const QString full = joinPath(m_path, name);
+        if (!(fileAttributes(full) & 16))
+            continue;
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
+        item->setData(kPathRole, full);
+    }
+}
+
+void DirListBox::openItem(QListWidgetItem* item) {
+    if (item)
+        setPath(item->data(kPathRole).toString());
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openItem(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace bb

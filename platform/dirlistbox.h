@@ -1,1 +1,40 @@
 #pragma once
+
+#include "platform/volumes.h"
+
+#include <QHash>
+#include <QListWidget>
+
+namespace bb {
+
+// The folder list: the chain of folders from the root down to the current one, then the current
+// folder's subfolders. Opening an entry (double-click, Enter) makes it the current folder.
+class DirListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirListBox(Volumes* volumes, QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Makes `folder` current; false (and nothing changes) when it cannot be read.
+    // Raises changed() when the folder changes.
+    bool setPath(const QString& folder);
+    // Moves to the drive's last folder (its root at first); false when the drive is not ready.
+    bool moveToDrive(const QString& root);
+    // Reads the subfolders again; the current folder stays.
+    void refresh();
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Volumes* m_volumes;
+    QString m_path;
+    QHash<QString, QString> m_lastFolderOfDrive; // root -> folder
+    void fill();
+    void openItem(QListWidgetItem* item);
+};
+
+} // namespace bb

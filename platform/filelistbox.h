@@ -1,1 +1,39 @@
 #pragma once
+
+#include <QListView>
+#include <QStringListModel>
+
+namespace bb {
+
+// The file list: the names in a folder that match the pattern, case-insensitive, in one stable
+// order. Like a classic list box it raises clicked() whenever the selected entry changes: by
+// mouse, by the arrow keys, or by setting the index from code. Model/view, so a folder of
+// 100,000 pictures fills and scrolls smoothly.
+class FileListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    void setFolder(const QString& folder); // reads the list afresh
+    QString folder() const { return m_folder; }
+    void setPattern(const QString& pattern); // "*.bmp;*.jpg"
+    QString pattern() const { return m_pattern; }
+    void refresh(); // reads the list afresh; nothing is selected afterwards
+
+    QString fileName() const; // the selected name, "" for none
+    int listIndex() const;    // 0-based, -1 for none
+    void setListIndex(int index);
+    int listCount() const;
+    QString item(int index) const;
+
+signals:
+    void clicked();
+
+private:
+    QStringListModel m_model;
+    QString m_folder;
+    QString m_pattern = QStringLiteral("*.*");
+    bool m_filling = false;
+};
+
+} // namespace bb

@@ -1,1 +1,78 @@
 #include "platform/picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace bb {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+void PictureBox::setPicture(const QImage& picture) {
+    m_picture = picture;
+    if (!m_stretch && !m_picture.isNull())
+        resize(m_picture.width() + 2 * kBorder, m_picture.height() + 2 * kBorder);
+    updateShown();
+    update();
+}
+
+void PictureBox::clearPicture() {
+    m_picture = QImage();
+    m_shown = QPixmap();
+    update();
+}
+
+void PictureBox::setStretch(bool on) {
+    if (m_stretch == on)
+        return;
+    m_stretch = on;
+    updateShown();
+    update();
+}
+
+void PictureBox::updateShown() {
+    if (m_picture.isNull()) {
+        m_shown = QPixmap();
+        return;
+    }
+    const QSize inner = size() - QSize(2 * kBorder, 2 * kBorder);
+    if (m_stretch && inner.isValid() && !inner.isEmpty() && inner != m_picture.size())
+        m_shown = QPixmap::fromImage(
+            m_picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    else
+        m_shown = QPixmap::fromImage(m_picture);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) {
+    if (m_stretch)
+        updateShown();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_shown.isNull())
+        p.drawPixmap(kBorder, kBorder, m_shown);
+    // The classic single border: a 2-pixel sunken edge.
+    const QRect r = rect();
+    const QPalette& pal = palette();
+    p.setPen(pal.color(QPalette::Dark));
+    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawLine(r.left() + 1, r.top() + 1, r.right() - 2, r.top() + 1);
+    p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 2);
+    p.setPen(pal.color(QPalette::Light));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    p.setPen(pal.color(QPalette::Midlight));
+    p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+    p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace bb

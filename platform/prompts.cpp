@@ -1,1 +1,31 @@
 #include "platform/prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace bb {
+
+PromptAnswer QtPrompts::messageBox(const QString& prompt, const QString& title,
+                                   PromptButtons buttons) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title);
+    box.setText(prompt);
+    box.setIcon(buttons == PromptButtons::OkCancel ? QMessageBox::Question
+                                                   : QMessageBox::Information);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == PromptButtons::OkCancel)
+        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel ? cancel : ok);
+    box.exec();
+    return box.clickedButton() == ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
+}
+
+void QtPrompts::beep() {
+    QApplication::beep();
+}
+
+} // namespace bb

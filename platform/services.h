@@ -1,1 +1,31 @@
 #pragma once
+
+#include "platform/appinfo.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace bb {
+
+class Prompts;
+class Volumes;
+class Clock;
+class FileOps;
+
+// What the windows need from outside that a test replaces: questions to the user, the drives,
+// time passing, file-system changes, and the end of the program.
+struct Services {
+    Prompts* prompts = nullptr;
+    Volumes* volumes = nullptr;
+    Clock* clock = nullptr;
+    FileOps* fileOps = nullptr;
+    QString programFolder;
+    AppVersion version;
+    std::function<void()> endProgram;
+
+    // The real ones; they live for the whole process.
+    static Services real();
+};
+
+} // namespace bb

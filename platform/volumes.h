@@ -1,1 +1,32 @@
 #pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace bb {
+
+// A drive: on Linux a mounted volume, named by its root folder.
+struct Volume {
+    QString root; // "/" or "/media/anna/USB"
+    QString name; // volume label or device, for the drive selector
+};
+
+// The drives of this system. Behind an interface so a test can offer a drive without a medium.
+class Volumes {
+public:
+    virtual ~Volumes() = default;
+    virtual QVector<Volume> list() const = 0;
+    // Whether the drive can be read now (a medium is in, its root can be listed).
+    virtual bool isReady(const QString& root) const = 0;
+};
+
+class SystemVolumes : public Volumes {
+public:
+    QVector<Volume> list() const override;
+    bool isReady(const QString& root) const override;
+};
+
+// The drive a path lies on: the volume whose root is the longest leading folder of the path.
+int volumeIndexOf(const QVector<Volume>& volumes, const QString& path);
+
+} // namespace bb

@@ -1,1 +1,1 @@
-# tests of this area are added here
+bb_add_test(tst_form1_startup SOURCES tst_form1_startup.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)

@@ -1,1 +1,143 @@
 #pragma once
+
+#include "platform/services.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace bb {
+class BorderedLabel;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class PictureBox;
+} // namespace bb
+
+// The main window: browses drives and folders, shows the chosen picture with its status line,
+// renames and deletes it. It lives for the whole program; closing it ends the program.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(const bb::Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The load event: the start-up sequence. Runs once, before the window is first shown.
+    void Form_Load();
+
+    // Shows the file chosen in the file list.
+    void LoadPic();
+
+    // Pause flag of the slideshow and go-ahead of the batch dialog: -1 true, 0 false.
+    qint16 paused = 0;
+
+    // True once the program is ending; loops that let events run stop on it.
+    bool isEnding() const { return m_ending; }
+
+    // The state the window keeps, readable for tests and the other windows.
+    struct State {
+        QString letztername;
+        QString datumtext;
+        int opentop = 0; // pixels
+        QString vorhername;
+        QString nachhername;
+        QString dateityp;
+        qint64 bildbreite = 0; // pixels after a probe; the screen width in twips after a resize
+        qint64 bildhoehe = 0;
+        qint32 anzeigebreite = 0; // pixels
+        qint32 anzeigehoehe = 0;
+    };
+    const State& state() const { return m_state; }
+
+    // Times a failing start-up step is run in all before it is skipped.
+    static constexpr int kStartupAttempts = 3;
+
+signals:
+    // Raised when the program ends, before the windows go.
+    void ending();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window (form1.cpp).
+    void createControls();
+    void setTabOrderChain();
+
+    // Start-up and browsing (form1_startup.cpp).
+    void runStartupStep(const std::function<void()>& step);
+    void showStartupError(int number, const QString& description);
+    void Drive1_Change();
+    void Dir1_Change();
+    void Refresh_Click();
+    void Beenden_Click();
+
+    // Settings file and debug panel (form1_settings.cpp).
+    void EinstellungenLesen();
+    void msgcountlbl_DblClick();
+
+    // Layout (form1_layout.cpp).
+    void Form_Resize();
+    void SpalteAnordnen();
+    int outerWidth() const;  // pixels, frame included
+    int outerHeight() const; // pixels, frame included
+
+    // Picture display (form1_picture.cpp).
+    QString DateinamenTeil(QString& pfadtext, const QString& teilwahl);
+    void BildgroesseLesen(const QString& dateipfad);
+    void File1_Click();
+    void Fit_Click();
+    void Check1_Click();
+    void Check2_Click();
+    QString zeichenVon() const;
+    QString zeichenBis() const;
+
+    bb::Services m_services;
+    State m_state;
+    bool m_ending = false;
+    bool m_loaded = false;
+
+    // Controls, named as the window's design names them.
+    QLabel* Dateiauswahl = nullptr;
+    QPushButton* Refresh = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Fit = nullptr;
+    QPushButton* slideshow = nullptr;
+    QPushButton* dateiliste = nullptr;
+    QPushButton* Batchrename = nullptr;
+    bb::DriveListBox* Drive1 = nullptr;
+    bb::DirListBox* Dir1 = nullptr;
+    bb::FileListBox* File1 = nullptr;
+    QPushButton* Spezial = nullptr;
+    std::array<QPushButton*, 12> Key{};
+    QPushButton* Letzter = nullptr;
+    QPushButton* OK = nullptr;
+    QPushButton* Datum = nullptr;
+    QPushButton* Aendern = nullptr;
+    QPushButton* Undo = nullptr;
+    QLineEdit* Neuername = nullptr;
+    QLabel* Erweiterung = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Skaliert = nullptr;
+    bb::PictureBox* Image1 = nullptr;
+    QPushButton* Beenden = nullptr;
+    QPushButton* deleteButton = nullptr; // objectName "delete"
+    QLabel* Info = nullptr;
+    QCheckBox* Delconfirm = nullptr;
+    bb::BorderedLabel* Pfad = nullptr;
+    bb::BorderedLabel* Infos = nullptr;
+    bb::PictureBox* Open = nullptr;
+    QPlainTextEdit* msgcountlbl = nullptr;
+};

@@ -1,1 +1,78 @@
+// The main window's layout on every resize, and the lower left column.
 #include "ui/mainwindow/form1.h"
+
+#include "core/layout.h"
+#include "platform/borderedlabel.h"
+#include "platform/dirlistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/picturebox.h"
+#include "platform/screen.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <cmath>
+
+int Form1::outerWidth() const {
+    return frameGeometry().width();
+}
+int Form1::outerHeight() const {
+    return frameGeometry().height();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::Form_Resize() {
+    const QSize screen = bb::screenSizeTwips();
+    m_state.bildbreite = screen.width();
+    m_state.bildhoehe = screen.height();
+    if (!Check1->isChecked())
+        Image1->hide();
+
+    const bb::MainLayout l =
+        bb::mainLayout({outerWidth(), outerHeight(), m_state.opentop, Check1->isChecked()});
+    if (!l.applied)
+        return;
+    Infos->resize(l.infosWidth, Infos->height());
+    Infos->move(Infos->x(), l.infosTop);
+    Pfad->resize(l.pfadWidth, Pfad->height());
+    Pfad->move(Pfad->x(), l.pfadTop);
+    Beenden->move(Beenden->x(), l.beendenTop);
+    deleteButton->move(deleteButton->x(), l.deleteTop);
+    Delconfirm->move(Delconfirm->x(), l.delconfirmTop);
+    Info->move(Info->x(), l.infoTop);
+    Open->resize(Open->width(), l.openHeight);
+    m_state.anzeigehoehe = Open->height();
+    Open->resize(l.openWidth, Open->height());
+    m_state.anzeigebreite = Open->width();
+    Image1->move(Image1->x(), l.image1Top);
+    // The half pixel of an odd height goes up, as the classic twips rounding does.
+    Dir1->resize(Dir1->width(), static_cast<int>(std::floor(l.dir1Height + 0.5)));
+    File1->move(File1->x(), bb::fileListTop(Dir1->height()));
+
+    if (Open->hasPicture()) {
+        Fit->hide();
+        LoadPic();
+    }
+    SpalteAnordnen();
+}
+
+void Form1::SpalteAnordnen() {
+    const bb::ColumnLayout c =
+        bb::spalteAnordnen(outerHeight(), Check1->isChecked(), Dir1->height());
+    Image1->setVisible(c.image1Visible);
+    File1->resize(File1->width(), c.file1Height);
+    Skaliert->move(Skaliert->x(), c.skaliertTop);
+    Check1->move(Check1->x(), c.check1Top);
+    Neuername->move(Neuername->x(), c.neuernameTop);
+    Erweiterung->move(Erweiterung->x(), c.erweiterungTop);
+    Datum->move(Datum->x(), c.datumTop);
+    Aendern->move(Aendern->x(), c.aendernTop);
+    Undo->move(Undo->x(), c.undoTop);
+}

@@ -1,1 +1,100 @@
+// Start-up, browsing drives and folders, and the end of the program.
 #include "ui/mainwindow/form1.h"
+
+#include "platform/dirlistbox.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/numbertext.h"
+#include "platform/picturebox.h"
+#include "platform/prompts.h"
+#include "platform/runtimeerror.h"
+#include "platform/screen.h"
+
+#include <QLabel>
+
+namespace {
+// Who made the program, in the caption after the version.
+const QString kMakerNotice = QStringLiteral(" – © 2002 Bildbetrachter-Entwickler");
+} // namespace
+
+void Form1::Form_Load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const QString folder = m_services.programFolder;
+
+    runStartupStep([&] { Drive1->setDrive(folder); });
+    runStartupStep([&] {
+        if (!Dir1->setPath(folder))
+            throw bb::RuntimeError::fromNumber(bb::RuntimeError::PathNotFound);
+    });
+    runStartupStep([&] {
+        const int widthPx = qRound(bb::twipsToPixels(bb::screenSizeTwips().width()));
+        resize(widthPx - (frameGeometry().width() - width()), height());
+        if (!isVisible())
+            Form_Resize();
+    });
+    runStartupStep([&] { m_state.opentop = Open->y(); });
+    runStartupStep([&] {
+        const bb::AppVersion v = m_services.version;
+        setWindowTitle(QStringLiteral("Bildbetrachter V") + bb::countingText(qint64(v.major)) +
+                       QLatin1Char('.') + QString::number(v.minor) + QLatin1Char('.') +
+                       QString::number(v.revision) + kMakerNotice);
+    });
+    runStartupStep([&] {
+        const double twips = bb::screenSizeTwips().height() - bb::pixelsToTwips(m_state.opentop);
+        const int heightPx = qRound(bb::twipsToPixels(twips));
+        resize(width(), heightPx - (frameGeometry().height() - height()));
+        if (!isVisible())
+            Form_Resize();
+    });
+    runStartupStep([&] { EinstellungenLesen(); });
+    runStartupStep([&] { Info->setText(QStringLiteral("Bereit")); });
+    Drive1->setFocus();
+}
+
+void Form1::runStartupStep(const std::function<void()>& step) {
+    // A failing step is shown and run again; after kStartupAttempts failures it is skipped so
+    // that start-up always finishes.
+    for (int attempt = 1; attempt <= kStartupAttempts && !m_ending; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const bb::RuntimeError& e) {
+            showStartupError(e.number(), e.description());
+        }
+    }
+}
+
+void Form1::showStartupError(int number, const QString& description) {
+    QString suffix = QStringLiteral("!");
+    if (number == bb::RuntimeError::FileAlreadyOpen)
+        suffix = QStringLiteral(" (Datei bereits geöffnet) !");
+    else if (number == bb::RuntimeError::FileNotFound)
+        suffix = QStringLiteral(" (Datei nicht gefunden) !");
+    m_services.prompts->messageBox(QStringLiteral("Fehler: ") + bb::countingText(qint64(number)) +
+                                       QStringLiteral(": ") + description + suffix,
+                                   QStringLiteral("Fehlermeldung!"), bb::PromptButtons::Ok);
+}
+
+void Form1::Drive1_Change() {
+    if (Dir1->moveToDrive(Drive1->drive()))
+        Info->setText(QStringLiteral("Bereit"));
+    else
+        Info->setText(QStringLiteral("Mediumfehler!"));
+}
+
+void Form1::Dir1_Change() {
+    // A folder that vanished lists as empty; the list then shows nothing to act on.
+    File1->setFolder(Dir1->path());
+}
+
+void Form1::Refresh_Click() {
+    Drive1->refresh();
+    File1->refresh();
+    Dir1->refresh();
+}
+
+void Form1::Beenden_Click() {
+    close();
+}

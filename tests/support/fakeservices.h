@@ -1,0 +1,118 @@
+#pragma once
+
+// Test doubles for the services a test machine cannot provide for real.
+
+#include "platform/clock.h"
+#include "platform/fileservice.h"
+#include "platform/prompts.h"
+#include "platform/services.h"
+#include "platform/volumes.h"
+
+#include <QDir>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// Answers message boxes from a script and records every prompt and title asked.
+class ScriptedPrompts : public bb::Prompts {
+public:
+    struct Asked {
+        QString prompt;
+        QString title;
+        bb::PromptButtons buttons;
+    };
+    QVector<Asked> asked;
+    QList<bb::PromptAnswer> answers; // taken in order; OK when the script is exhausted
+    int beeps = 0;
+    // Runs while a box is "open", so a test can change the world as a user would.
+    std::function<void(const Asked&)> onAsk;
+
+    bb::PromptAnswer messageBox(const QString& prompt, const QString& title,
+                                bb::PromptButtons buttons) override {
+        asked.append({prompt, title, buttons});
+        if (onAsk)
+            onAsk(asked.last());
+        return answers.isEmpty() ? bb::PromptAnswer::Ok : answers.takeFirst();
+    }
+    void beep() override { ++beeps; }
+
+    QStringList titles() const {
+        QStringList t;
+        for (const Asked& a : asked)
+            t << a.title;
+        return t;
+    }
+};
+
+// Drives of the test: the real root plus any the test adds; some may have no medium.
+class FakeVolumes : public bb::Volumes {
+public:
+    QVector<bb::Volume> volumes{{QStringLiteral("/"), QStringLiteral("System")}};
+    QSet<QString> notReady;
+
+    QVector<bb::Volume> list() const override { return volumes; }
+    bool isReady(const QString& root) const override {
+        return !notReady.contains(root) && QDir(root).exists();
+    }
+};
+
+// Time passes only when a wait asks for it.
+class FakeClock : public bb::Clock {
+public:
+    double time = 0;
+    double now() override { return time; }
+    void waitEvents(double seconds, const std::function<bool()>&) override { time += seconds; }
+};
+
+// Real file operations unless a test says the file system refuses.
+class FaultyFileOps : public bb::FileOps {
+public:
+    bb::RealFileOps real;
+    bool refuseRename = false;
+    bool refuseRemove = false;
+    QString reason = QStringLiteral("Keine Berechtigung.");
+
+    bb::FileResult renameNoReplace(const QString& from, const QString& to) override {
+        if (refuseRename)
+            return refused();
+        return real.renameNoReplace(from, to);
+    }
+    bb::FileResult removeFile(const QString& path) override {
+        if (refuseRemove)
+            return refused();
+        return real.removeFile(path);
+    }
+
+private:
+    bb::FileResult refused() const {
+        bb::FileResult r;
+        r.ok = false;
+        r.reason = reason;
+        r.errorNumber = 70;
+        return r;
+    }
+};
+
+// One bundle of doubles, with the program folder and the end of the program recorded.
+struct TestServices {
+    ScriptedPrompts prompts;
+    FakeVolumes volumes;
+    FakeClock clock;
+    FaultyFileOps fileOps;
+    int endRequests = 0;
+
+    bb::Services make(const QString& programFolder, bb::AppVersion version = {0, 13, 33}) {
+        bb::Services s;
+        s.prompts = &prompts;
+        s.volumes = &volumes;
+        s.clock = &clock;
+        s.fileOps = &fileOps;
+        s.programFolder = programFolder;
+        s.version = version;
+        s.endProgram = [this] { ++endRequests; };
+        return s;
+    }
+};

@@ -1,0 +1,198 @@
+#include "support/fakeservices.h"
+#include "support/testmain.h"
+#include "ui/mainwindow/form1.h"
+
+#include "platform/dirlistbox.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/picturebox.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void touch(const QString& path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+QString infoText(Form1& form) {
+    return form.findChild<QLabel*>(QStringLiteral("Info"))->text();
+}
+} // namespace
+
+class TestForm1Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void startupShowsProgramFolder() {
+        QTemporaryDir dir;
+        touch(dir.filePath("b.jpg"));
+        touch(dir.filePath("A.GIF"));
+        touch(dir.filePath("notes.txt"));
+        touch(dir.filePath(".hidden.jpg"));
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        form.show();
+
+        QCOMPARE(form.findChild<bb::DriveListBox*>("Drive1")->drive(), QStringLiteral("/"));
+        QCOMPARE(form.findChild<bb::DirListBox*>("Dir1")->path(), dir.path());
+        auto* files = form.findChild<bb::FileListBox*>("File1");
+        QCOMPARE(files->folder(), dir.path());
+        QCOMPARE(files->listCount(), 2);
+        QCOMPARE(files->item(0), QStringLiteral("A.GIF"));
+        QCOMPARE(files->item(1), QStringLiteral("b.jpg"));
+        QCOMPARE(files->listIndex(), -1);
+        QCOMPARE(infoText(form), QStringLiteral("Bereit"));
+        QVERIFY(!form.findChild<bb::PictureBox*>("Image1")->isVisible());
+        QVERIFY(form.windowTitle().startsWith(QStringLiteral("Bildbetrachter V 0.13.33 ")));
+        QVERIFY(form.windowTitle().contains(QStringLiteral("2002")));
+        // A 1024 x 768 screen: the window fills its width and stops 24 pixels short of its height.
+        QCOMPARE(form.frameGeometry().size(), QSize(1024, 744));
+        QCOMPARE(form.state().opentop, 24);
+        QCOMPARE(form.state().anzeigebreite, 774);
+        QCOMPARE(form.state().anzeigehoehe, 656);
+
+        // No settings file: one beep and one notice naming the program's folder.
+        QCOMPARE(t.prompts.beeps, 1);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].title, QStringLiteral("Datei nicht gefunden"));
+        QCOMPARE(t.prompts.asked[0].prompt,
+                 QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
+                     dir.path() + QStringLiteral("' gefunden"));
+        QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("Drive1"));
+    }
+
+    void captionFollowsVersion_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("begins");
+        QTest::newRow("0.13.33") << 0 << 13 << 33 << "Bildbetrachter V 0.13.33 ";
+        QTest::newRow("2.0.5") << 2 << 0 << 5 << "Bildbetrachter V 2.0.5 ";
+    }
+    void captionFollowsVersion() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, revision);
+        QFETCH(QString, begins);
+        QTemporaryDir dir;
+        TestServices t;
+        Form1 form(t.make(dir.path(), {major, minor, revision}));
+        form.Form_Load();
+        QVERIFY2(form.windowTitle().startsWith(begins), qPrintable(form.windowTitle()));
+    }
+
+    void failingStepIsRepeatedOnce() {
+        // The program folder is missing at first; while the error box is open it appears.
+        QTemporaryDir base;
+        const QString folder = base.filePath("programm");
+        TestServices t;
+        t.prompts.onAsk = [&](const ScriptedPrompts::Asked& a) {
+            if (a.title == QStringLiteral("Fehlermeldung!"))
+                QDir().mkpath(folder);
+        };
+        Form1 form(t.make(folder));
+        form.Form_Load();
+        QCOMPARE(t.prompts.titles(), QStringList({"Fehlermeldung!", "Datei nicht gefunden"}));
+        QCOMPARE(t.prompts.asked[0].prompt, QStringLiteral("Fehler:  76: Pfad nicht gefunden!"));
+        QCOMPARE(form.findChild<bb::DirListBox*>("Dir1")->path(), folder);
+        QCOMPARE(infoText(form), QStringLiteral("Bereit"));
+    }
+
+    void stepThatKeepsFailingIsGivenUp() {
+        QTemporaryDir base;
+        TestServices t;
+        Form1 form(t.make(base.filePath("fehlt")));
+        form.Form_Load();
+        QStringList expected(Form1::kStartupAttempts, QStringLiteral("Fehlermeldung!"));
+        expected << QStringLiteral("Datei nicht gefunden");
+        QCOMPARE(t.prompts.titles(), expected);
+        QCOMPARE(infoText(form), QStringLiteral("Bereit"));
+    }
+
+    void driveWithoutMedium() {
+        QTemporaryDir dir, other;
+        touch(dir.filePath("a.bmp"));
+        TestServices t;
+        t.volumes.volumes.append({QStringLiteral("/mnt/leer"), QStringLiteral("Leer")});
+        t.volumes.volumes.append({other.path(), QStringLiteral("Stick")});
+        t.volumes.notReady.insert(QStringLiteral("/mnt/leer"));
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        auto* drives = form.findChild<bb::DriveListBox*>("Drive1");
+        auto* dirs = form.findChild<bb::DirListBox*>("Dir1");
+        auto* files = form.findChild<bb::FileListBox*>("File1");
+
+        drives->setCurrentIndex(1);
+        QCOMPARE(infoText(form), QStringLiteral("Mediumfehler!"));
+        QCOMPARE(drives->drive(), QStringLiteral("/mnt/leer"));
+        QCOMPARE(dirs->path(), dir.path());
+        QCOMPARE(files->folder(), dir.path());
+        QCOMPARE(files->listCount(), 1);
+
+        // Free window area says "Bereit" again.
+        QMouseEvent move(QEvent::MouseMove, QPointF(178, 100), QPointF(178, 100), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &move);
+        QCOMPARE(infoText(form), QStringLiteral("Bereit"));
+
+        drives->setCurrentIndex(2);
+        QCOMPARE(infoText(form), QStringLiteral("Bereit"));
+        QCOMPARE(dirs->path(), other.path());
+        QCOMPARE(files->folder(), other.path());
+        QCOMPARE(files->listCount(), 0);
+
+        // Back on the first drive, its last folder comes back.
+        drives->setCurrentIndex(0);
+        QCOMPARE(dirs->path(), dir.path());
+    }
+
+    void closingEndsTheProgram() {
+        QTemporaryDir dir;
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        form.show();
+        bool endingSeen = false;
+        connect(&form, &Form1::ending, this, [&] { endingSeen = true; });
+        QTest::mouseClick(form.findChild<QPushButton*>("Beenden"), Qt::LeftButton);
+        QVERIFY(endingSeen);
+        QVERIFY(form.isEnding());
+        QCOMPARE(t.endRequests, 1);
+        QVERIFY(!form.isVisible());
+    }
+
+    void controlsHaveTheirDesignNames() {
+        QTemporaryDir dir;
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        const QStringList names = {
+            "Dateiauswahl", "Refresh",     "Label2",      "Check2",     "Fit",      "slideshow",
+            "dateiliste",   "Batchrename", "Drive1",      "Dir1",       "File1",    "Spezial",
+            "Key(0)",       "Key(11)",     "Letzter",     "OK",         "Datum",    "Aendern",
+            "Undo",         "Neuername",   "Erweiterung", "Check1",     "Skaliert", "Image1",
+            "Beenden",      "delete",      "Info",        "Delconfirm", "Pfad",     "Infos",
+            "Open",         "msgcountlbl"};
+        for (const QString& n : names) {
+            QWidget* w = form.findChild<QWidget*>(n);
+            QVERIFY2(w, qPrintable(n));
+            QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+                     qPrintable(n));
+        }
+        QCOMPARE(form.findChild<QWidget*>("Key(11)")->geometry(), QRect(180, 240, 54, 17));
+        QCOMPARE(form.findChild<QPushButton*>("Key(4)")->text(), QStringLiteral("Key5"));
+        QCOMPARE(form.findChild<QWidget*>("Open")->geometry(), QRect(240, 24, 769, 641));
+        QCOMPARE(form.findChild<QPushButton*>("Beenden")->text(), QStringLiteral("&Beenden"));
+    }
+};
+
+BB_WIDGET_TEST_MAIN(TestForm1Startup, "screen-1024x768.json")
+#include "tst_form1_startup.moc"

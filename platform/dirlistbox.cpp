@@ -31,6 +31,7 @@ DirListBox::DirListBox(Volumes* volumes, QWidget* parent)
     : QListWidget(parent), m_volumes(volumes) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
     connect(this, &QListWidget::itemActivated, this, &DirListBox::openItem);
 }
 

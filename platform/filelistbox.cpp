@@ -9,11 +9,11 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) {
-                if (!m_filling && current.isValid())
-                    emit clicked();
-            });
+    // Mouse, keys and code all end in a change of the selection, after the current entry moved.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_filling && listIndex() >= 0)
+            emit clicked();
+    });
 }
 
 void FileListBox::setFolder(const QString& folder) {
@@ -38,9 +38,10 @@ QString FileListBox::fileName() const {
     return item(listIndex());
 }
 
-int FileListBox::listIndex() const {
-    const QModelIndex current = selectionModel()->currentIndex();
-    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+int FileListBox::listIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void FileListBox::setListIndex(int index) {
@@ -49,13 +50,8 @@ void FileListBox::setListIndex(int index) {
         return;
     }
     const QModelIndex target = m_model.index(index);
-    if (target == selectionModel()->currentIndex()) {
-        if (!selectionModel()->isSelected(target)) {
-            selectionModel()->select(target, QItemSelectionModel::ClearAndSelect);
-            emit clicked();
-        }
+    if (listIndex() == index)
         return;
-    }
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     scrollTo(target);
 }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace bb {
+
+// What one "Key=" line gives button Key(index).
+struct KeyButtonSetting {
+    int index = 0;   // 0 … 11
+    QString tag;     // the whole value (up to 30 characters): what a click appends
+    QString caption; // the value, or its first five characters and "." from 7 characters on
+    QString tooltip;
+};
+
+// Everything one reading of tolmara.ini does to the window, in the order the file says it.
+// On a failure the fields hold what the lines before the failing one did; the window applies
+// that, shows the error box and reads again.
+struct SettingsOutcome {
+    QVector<KeyButtonSetting> keys;
+    bool debugShown = false; // a "Debug=1" line was read: the panel is shown
+    QString panelAppend;     // all text appended to the panel, in order, CR LF line ends
+    std::optional<QString> printerFontName;
+    std::optional<double> printerFontSize; // in points, single precision
+
+    bool failed = false;
+    int errorNumber = 0;      // classic run-time error number
+    QString errorDescription; // its German description
+    int failedLine = 0;       // 1-based; 0 when the file itself could not be read
+};
+
+// Files beyond this size are refused rather than read (error 7): a settings file is a few lines.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
+// A line echoed to the panel is cut after this many characters ("…" marks the cut): the panel's
+// text layout takes minutes over one very long line without blanks.
+constexpr int kMaxEchoedLineChars = 4096;
+
+QString settingsFileName();                                  // "tolmara.ini"
+QString settingsFilePath(const QString& programFolder);      // folder + separator + file name
+QString debugPanelInitialText();                             // "Debuginformationen" + CR LF
+QString missingSettingsTitle();                              // "Datei nicht gefunden"
+QString missingSettingsPrompt(const QString& programFolder); // names the program's folder
+
+// The existence test of the settings file: an ordinary file, letter case ignored; hidden files,
+// folders and dangling links count as missing.
+bool settingsFileExists(const QString& path);
+
+// Reads the whole file at once and closes it before returning, so a repeated reading never
+// finds its own file still open. A name that differs only in letter case is found, as the
+// existence test finds it. Errors: 53 gone, 70 not readable, 75 a folder or not an ordinary
+// file, 7 too large, 57 a read fault; then whatever parseSettings reports.
+SettingsOutcome readSettingsFile(const QString& path);
+
+// Decodes the file's bytes: by their byte order mark when they carry one, else UTF-8 when they
+// are valid UTF-8, else Windows-1252 (files written on Windows with umlauts).
+QString decodeSettingsText(const QByteArray& content);
+
+// Runs the lines (ended by CR LF, LF or CR alone) through the key table.
+SettingsOutcome parseSettings(const QByteArray& content);
+
+} // namespace bb

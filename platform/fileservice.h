@@ -22,6 +22,9 @@ struct FileResult {
     static FileResult success() { return {}; }
 };
 
+// The German reason and the classic error number for a system error code (errno).
+FileResult fileResultFromErrno(int systemError);
+
 enum class ListFlag : unsigned { Files = 0, WithFolders = 1 };
 
 // Pattern listing. `pattern` is a full path whose last element may hold "*" and "?", or several

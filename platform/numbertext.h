@@ -25,6 +25,9 @@ double strictNumber(const QString& text, const QLocale& locale);
 // Number patterns: "##,###,###,###", "###", "####", "0", "00", "000", " 000", "0.000",
 // " 0.000", "0.00000", " ####"; an empty pattern gives the digits alone. Group and decimal
 // separators come from `locale` (the system locale by default). Rounding: half away from zero.
+// As in the classic patterns, "#" shows only significant digits, so "###" and "####" give "" for
+// 0 (a leading blank stays: " ####" gives " "); a negative number gets its "-" right before the
+// digits (" 000" gives " -005"), and one that rounds to zero gets none.
 QString formatNumber(double value, const QString& pattern,
                      const QLocale& locale = QLocale::system());
 

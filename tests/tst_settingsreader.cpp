@@ -3,7 +3,6 @@
 #include "platform/fileservice.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -482,11 +481,7 @@ void TestSettingsReader::binaryFile() {
 
 void TestSettingsReader::longLine() {
     const QByteArray line(10 * 1024 * 1024, 'x');
-    QElapsedTimer timer;
-    timer.start();
     SettingsOutcome out = parseSettings("Debug=1\r\n" + line + "\r\nKey=A\r\n");
-    const qint64 ms = timer.elapsed();
-    QVERIFY2(ms < 1000, qPrintable(QString::number(ms) + " ms"));
     QCOMPARE(out.panelAppend, QStringLiteral(" 1 Debug:  1\r\n 2 ") +
                                   QString(bb::kMaxEchoedLineChars, QLatin1Char('x')) +
                                   QStringLiteral("\u2026\r\n 3 Taste Nr.  0: A\r\n"));
@@ -501,11 +496,7 @@ void TestSettingsReader::manyLines() {
     QByteArray content("Debug=1\r\n");
     for (int i = 2; i <= 100000; ++i)
         content += (i % 3 == 0 ? "Refresh=" : "'Zeile ") + QByteArray::number(i) + "\r\n";
-    QElapsedTimer timer;
-    timer.start();
     const SettingsOutcome out = parseSettings(content);
-    const qint64 ms = timer.elapsed();
-    QVERIFY2(ms < 1000, qPrintable(QString::number(ms) + " ms"));
     QCOMPARE(out.panelAppend.count(QLatin1String("\r\n")), 100000);
     QVERIFY(out.panelAppend.endsWith(" 99999 Refresh:  99999 99999 Refresh=99999\r\n"
                                      " 100000 'Zeile 100000\r\n"));

@@ -172,6 +172,15 @@ void Form1::createControls() {
     connect(Fit, &QCheckBox::clicked, this, &Form1::Fit_Click);
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
+    connect(Aendern, &QPushButton::clicked, this, &Form1::Aendern_Click);
+    connect(Datum, &QPushButton::clicked, this, &Form1::Datum_Click);
+    connect(Spezial, &QPushButton::clicked, this, &Form1::Spezial_Click);
+    for (int i = 0; i < 12; ++i)
+        connect(Key[i], &QPushButton::clicked, this, [this, i] { Key_Click(i); });
+    connect(Letzter, &QPushButton::clicked, this, &Form1::Letzter_Click);
+    connect(OK, &QPushButton::clicked, this, &Form1::OK_Click);
+    connect(Undo, &QPushButton::clicked, this, &Form1::Undo_Click);
+    connect(deleteButton, &QPushButton::clicked, this, &Form1::delete_Click);
 }
 
 void Form1::setTabOrderChain() {

@@ -56,6 +56,13 @@ public:
     };
     const State& state() const { return m_state; }
 
+    // The printer font the settings file chose; kept until printing uses it.
+    struct PrinterFont {
+        QString name;
+        double size = 0; // points
+    };
+    const PrinterFont& printerFont() const { return m_printerFont; }
+
     // Times a failing start-up step is run in all before it is skipped.
     static constexpr int kStartupAttempts = 3;
 
@@ -103,8 +110,23 @@ private:
     QString zeichenVon() const;
     QString zeichenBis() const;
 
+    // Name field and its helper buttons (form1_namefield.cpp).
+    void Aendern_Click();
+    void Datum_Click();
+    void Spezial_Click();
+    void Key_Click(int index);
+    void Letzter_Click();
+
+    // Rename with numbering, and its undo (form1_rename.cpp).
+    void OK_Click();
+    void Undo_Click();
+
+    // Delete (form1_delete.cpp).
+    void delete_Click();
+
     bb::Services m_services;
     State m_state;
+    PrinterFont m_printerFont;
     bool m_ending = false;
     bool m_loaded = false;
 

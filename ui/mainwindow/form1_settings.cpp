@@ -1,21 +1,45 @@
 // The settings file beside the program and the debug panel.
 #include "ui/mainwindow/form1.h"
 
-#include "platform/fileservice.h"
+#include "core/settingsreader.h"
 #include "platform/prompts.h"
+#include "platform/runtimeerror.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 void Form1::EinstellungenLesen() {
-    const QString path = bb::joinPath(m_services.programFolder, QStringLiteral("tolmara.ini"));
-    if (!bb::fileExists(path)) {
+    const QString path = bb::settingsFilePath(m_services.programFolder);
+    if (!bb::settingsFileExists(path)) {
         m_services.prompts->beep();
-        m_services.prompts->messageBox(
-            QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
-                m_services.programFolder + QStringLiteral("' gefunden"),
-            QStringLiteral("Datei nicht gefunden"), bb::PromptButtons::Ok);
+        m_services.prompts->messageBox(bb::missingSettingsPrompt(m_services.programFolder),
+                                       bb::missingSettingsTitle(), bb::PromptButtons::Ok);
         return;
     }
+    // The whole file is read and closed before anything is applied, so a repeated reading
+    // never finds its own file still open.
+    const bb::SettingsOutcome out = bb::readSettingsFile(path);
+    for (const bb::KeyButtonSetting& k : out.keys) {
+        QPushButton* key = Key[k.index];
+        key->setProperty("tag", k.tag);
+        key->setText(k.caption);
+        key->setToolTip(k.tooltip);
+        key->setAccessibleName(k.tooltip);
+    }
+    if (!out.panelAppend.isEmpty()) {
+        // One append for the whole reading: the panel lays the text out once.
+        QTextCursor end(msgcountlbl->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(out.panelAppend);
+    }
+    if (out.debugShown)
+        msgcountlbl->show();
+    if (out.printerFontName)
+        m_printerFont.name = *out.printerFontName;
+    if (out.printerFontSize)
+        m_printerFont.size = *out.printerFontSize;
+    if (out.failed)
+        throw bb::RuntimeError(out.errorNumber, out.errorDescription);
 }
 
 void Form1::msgcountlbl_DblClick() {

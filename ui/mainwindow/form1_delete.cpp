@@ -1,0 +1,41 @@
+// Deleting the shown file for good.
+#include "ui/mainwindow/form1.h"
+
+#include "platform/borderedlabel.h"
+#include "platform/dirlistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/fileservice.h"
+#include "platform/picturebox.h"
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+
+void Form1::delete_Click() {
+    const QString pfad = Pfad->text();
+    if (pfad.isEmpty())
+        return;
+    if (Delconfirm->isChecked() &&
+        m_services.prompts->messageBox(QStringLiteral("Wollen Sie die Datei: ") + pfad +
+                                           QStringLiteral(" wirklich löschen?"),
+                                       QStringLiteral("Löschen bestätigen"),
+                                       bb::PromptButtons::OkCancel) != bb::PromptAnswer::Ok)
+        return;
+
+    const bb::FileResult result = m_services.fileOps->removeFile(pfad);
+    if (!result.ok) {
+        // Nothing changed on disk, so the window goes on showing the file.
+        m_services.prompts->messageBox(
+            QStringLiteral("Die Datei: ") + pfad + QStringLiteral(" kann nicht gelöscht werden. ") +
+                result.reason,
+            QStringLiteral("Löschen nicht möglich"), bb::PromptButtons::Ok);
+        return;
+    }
+    File1->setFolder(Dir1->path());
+    Pfad->clear();
+    Infos->clear();
+    File1->refresh();
+    Image1->clearPicture();
+    Open->clearPicture();
+    // The empty frame keeps the deleted picture's size, as the header gave it.
+    Open->resize(int(m_state.bildbreite), int(m_state.bildhoehe));
+}

@@ -1,0 +1,121 @@
+// Renaming the shown file, numbered when the name is taken, and undoing the last rename.
+#include "ui/mainwindow/form1.h"
+
+#include "platform/borderedlabel.h"
+#include "platform/dirlistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/fileservice.h"
+#include "platform/numbertext.h"
+#include "platform/prompts.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kRenameTitle = QStringLiteral("Umbenennen nicht möglich");
+
+// Another program may take name after name while we try; this many tries is plenty for a person.
+constexpr int kRaceRetries = 1000;
+
+QString numberText(qint64 n) {
+    return bb::formatNumber(double(n), QStringLiteral(" 000"));
+}
+
+} // namespace
+
+void Form1::OK_Click() {
+    const QString pfad = Pfad->text();
+    if (Neuername->text().isEmpty() || pfad.isEmpty() || !bb::fileExists(pfad))
+        return;
+
+    const int remembered = File1->listIndex();
+    const QString folder = bb::joinPath(Dir1->path(), QString());
+    const QString name = Neuername->text();
+    const QString ext = Erweiterung->text();
+
+    // The name is typed or comes from the settings file: it must stay a name in this folder.
+    const bb::FileResult valid = bb::checkFileName(name + ext);
+    if (!valid.ok) {
+        m_services.prompts->messageBox(QStringLiteral("Der Name \"") + name + ext +
+                                           QStringLiteral("\" kann nicht verwendet werden: ") +
+                                           valid.reason,
+                                       kRenameTitle, bb::PromptButtons::Ok);
+        return;
+    }
+
+    // n == 0: the plain name; from 1 on the numbered names " 001", " 002", ...
+    qint64 n = 0;
+    auto candidate = [&](qint64 k) { return k == 0 ? name + ext : name + numberText(k) + ext; };
+    auto nextFree = [&](qint64 from) {
+        qint64 k = from;
+        while (bb::fileExists(folder + candidate(k)))
+            ++k;
+        return k;
+    };
+    n = bb::fileExists(folder + candidate(0)) ? nextFree(1) : 0;
+
+    bb::FileResult result;
+    for (int attempt = 0;; ++attempt) {
+        const bb::FileResult check = bb::checkFileName(candidate(n));
+        if (!check.ok) {
+            result = check;
+            break;
+        }
+        result = m_services.fileOps->renameNoReplace(pfad, folder + candidate(n));
+        // A name taken a moment ago by another program: number on, never replace it.
+        if (result.ok || !result.alreadyExists || attempt >= kRaceRetries)
+            break;
+        n = nextFree(n + 1);
+    }
+    if (!result.ok) {
+        m_services.prompts->messageBox(
+            QStringLiteral("Die Datei: ") + pfad + QStringLiteral(" kann nicht in ") + folder +
+                candidate(n) + QStringLiteral(" umbenannt werden. ") + result.reason,
+            kRenameTitle, bb::PromptButtons::Ok);
+        return;
+    }
+
+    m_state.letztername = name;
+    m_state.vorhername = pfad;
+    m_state.nachhername = folder + candidate(n);
+
+    File1->refresh();
+    Pfad->clear();
+    Infos->clear();
+    Neuername->clear();
+    // Shows the entry now standing at the old place; with nothing chosen before, nothing.
+    File1->setListIndex(remembered);
+}
+
+void Form1::Undo_Click() {
+    if (m_state.nachhername.isEmpty() || m_state.vorhername.isEmpty())
+        return;
+    const bb::PromptAnswer answer = m_services.prompts->messageBox(
+        QStringLiteral("Wollen Sie die Datei: ") + m_state.nachhername +
+            QStringLiteral(" wirklich wieder in ") + m_state.vorhername +
+            QStringLiteral(" umbenennen?"),
+        QStringLiteral("Wiederrufen bestätigen"), bb::PromptButtons::OkCancel);
+    if (answer != bb::PromptAnswer::Ok)
+        return;
+
+    const QString title = QStringLiteral("Wiederrufen nicht möglich");
+    if (!QFileInfo::exists(m_state.nachhername)) {
+        m_services.prompts->messageBox(QStringLiteral("Die Datei: ") + m_state.nachhername +
+                                           QStringLiteral(" ist nicht mehr vorhanden."),
+                                       title, bb::PromptButtons::Ok);
+        return;
+    }
+    const bb::FileResult result =
+        m_services.fileOps->renameNoReplace(m_state.nachhername, m_state.vorhername);
+    if (!result.ok) {
+        m_services.prompts->messageBox(QStringLiteral("Die Datei: ") + m_state.nachhername +
+                                           QStringLiteral(" kann nicht wieder in ") +
+                                           m_state.vorhername +
+                                           QStringLiteral(" umbenannt werden. ") + result.reason,
+                                       title, bb::PromptButtons::Ok);
+        return;
+    }
+    File1->refresh();
+}

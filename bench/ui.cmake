@@ -1,1 +1,6 @@
-# benchmarks of this area are added here
+bb_add_bench(bench_form1 SOURCES bench_form1.cpp benchmain.h LIBS bb_ui)
+add_executable(startup_probe startup_probe.cpp)
+target_link_libraries(startup_probe PRIVATE bb_ui)
+target_include_directories(startup_probe PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+bb_add_bench(bench_startup SOURCES bench_startup.cpp LIBS Qt6::Core)
+add_dependencies(bench_startup startup_probe)

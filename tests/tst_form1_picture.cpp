@@ -134,16 +134,15 @@ private slots:
 
     void fullStatusLine() {
         QTemporaryDir dir;
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 14; ++i)
             writeFile(dir.filePath(QStringLiteral("z%1.gif").arg(i, 2, 10, QLatin1Char('0'))),
                       "GIF89a\x10\x00\x10\x00");
         writeFile(dir.filePath("a.bmp"), encoded(plainImage(4, 4), "BMP"));
         QByteArray jpeg = jpegWithThumbnail(1600, 1200);
         jpeg.append(QByteArray(1234567 - jpeg.size(), '\0')); // after the end marker
         writeFile(dir.filePath("b.jpg"), jpeg);
-        // Moved to an index that is not 0: the list has 17 entries and b.jpg is the second...
+        // a.bmp and aa.bmp come first, so b.jpg is the third of 17.
         writeFile(dir.filePath("aa.bmp"), encoded(plainImage(4, 4), "BMP"));
-        QFile::remove(dir.filePath("z15.gif"));
         setModified(dir.filePath("b.jpg"), QDateTime(QDate(2002, 8, 28), QTime(14, 30, 5)));
 
         TestServices t;
@@ -243,7 +242,7 @@ private slots:
         files(form)->setListIndex(0);
         QVERIFY2(infos(form).endsWith(QStringLiteral("(bmp: 300 x 100)")), qPrintable(infos(form)));
         QVERIFY(!open(form)->hasPicture());
-        QCOMPARE(preview(form)->size(), QSize(225, 127));
+        QCOMPARE(preview(form)->size(), QSize(225, 75));
         QVERIFY(preview(form)->hasPicture());
     }
 

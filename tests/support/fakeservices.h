@@ -74,10 +74,14 @@ public:
     bool refuseRename = false;
     bool refuseRemove = false;
     QString reason = QStringLiteral("Keine Berechtigung.");
+    // Runs just before each rename, as another program might.
+    std::function<void(const QString& from, const QString& to)> beforeRename;
 
     bb::FileResult renameNoReplace(const QString& from, const QString& to) override {
         if (refuseRename)
             return refused();
+        if (beforeRename)
+            beforeRename(from, to);
         return real.renameNoReplace(from, to);
     }
     bb::FileResult removeFile(const QString& path) override {

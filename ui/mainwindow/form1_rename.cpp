@@ -36,7 +36,15 @@ void Form1::OK_Click() {
     const QString ext = Erweiterung->text();
 
     // The name is typed or comes from the settings file: it must stay a name in this folder.
-    const bb::FileResult valid = bb::checkFileName(name + ext);
+    bb::FileResult valid = bb::checkFileName(name);
+    if (valid.ok)
+        valid = bb::checkFileName(name + ext);
+    if (valid.ok && name.startsWith(QLatin1Char('.'))) {
+        // A leading dot hides the file here: it would vanish from every list.
+        valid.ok = false;
+        valid.reason = QStringLiteral("Ein Name, der mit einem Punkt beginnt, macht die Datei "
+                                      "unsichtbar.");
+    }
     if (!valid.ok) {
         m_services.prompts->messageBox(QStringLiteral("Der Name \"") + name + ext +
                                            QStringLiteral("\" kann nicht verwendet werden: ") +

@@ -1,0 +1,36 @@
+// One start of the program as a whole process, for the start-up and memory benchmarks:
+//   startup_probe empty              an empty QApplication showing an empty QWidget
+//   startup_probe form1 FOLDER       the main window started on FOLDER
+//   startup_probe show FOLDER        the same, then the first picture of FOLDER shown
+// It ends as soon as the window has been shown.
+#include "support/fakeservices.h"
+#include "ui/mainwindow/form1.h"
+
+#include "platform/filelistbox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+#include <cstring>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const char* mode = argc > 1 ? argv[1] : "empty";
+    if (std::strcmp(mode, "empty") == 0) {
+        QWidget w;
+        w.show();
+        QTimer::singleShot(0, &app, &QApplication::quit);
+        return app.exec();
+    }
+    TestServices t;
+    Form1 form(t.make(QString::fromLocal8Bit(argc > 2 ? argv[2] : ".")));
+    form.Form_Load();
+    form.show();
+    if (std::strcmp(mode, "show") == 0) {
+        form.findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        form.findChild<bb::FileListBox*>(QStringLiteral("File1"))->setListIndex(0);
+    }
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}

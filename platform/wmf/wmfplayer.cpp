@@ -1,1 +1,308 @@
 #include "platform/wmf/wmfplayer.h"
+
+#include "platform/wmf/wmfplayback.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+
+namespace bb::wmf {
+
+namespace {
+
+constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+constexpr qint64 kPlaceableSize = 22; // bytes
+constexpr qint64 kHeaderSize = 18;    // bytes
+// Most placeable files count 1440 units an inch; a zero there would divide by nothing.
+constexpr int kDefaultUnitsPerInch = 1440;
+// A metafile that sets no extent and draws nothing measurable still gets a picture.
+constexpr QSizeF kFallbackPixels(640, 480);
+
+bool plainHeaderAt(Bytes b, qint64 at) {
+    const quint16 type = b.u16(at);
+    const quint16 version = b.u16(at + 4);
+    return b.has(at, 6) && (type == 1 || type == 2) && b.u16(at + 2) == 9 &&
+           (version == 0x0100 || version == 0x0300);
+}
+
+// Logical units an inch of the metric mapping modes; 0 for the others.
+double metricUnitsPerInch(int mapMode) {
+    switch (mapMode) {
+    case 2:
+        return 254; // 0.1 mm
+    case 3:
+        return 2540; // 0.01 mm
+    case 4:
+        return 100; // 0.01 inch
+    case 5:
+        return 1000; // 0.001 inch
+    case 6:
+        return 1440; // twips
+    default:
+        return 0;
+    }
+}
+
+void extend(QRectF& bounds, bool& any, QPointF p) {
+    if (!any) {
+        bounds = QRectF(p, p);
+        any = true;
+        return;
+    }
+    bounds.setLeft(qMin(bounds.left(), p.x()));
+    bounds.setRight(qMax(bounds.right(), p.x()));
+    bounds.setTop(qMin(bounds.top(), p.y()));
+    bounds.setBottom(qMax(bounds.bottom(), p.y()));
+}
+
+// The logical points a drawing record touches, for a metafile that sets no extent.
+void extendByRecord(const Record& r, QRectF& bounds, bool& any) {
+    auto rectAt = [&](qint64 w) { // bottom, right, top, left
+        if (r.hasWords(w + 4)) {
+            extend(bounds, any, QPointF(r.s(w + 3), r.s(w + 2)));
+            extend(bounds, any, QPointF(r.s(w + 1), r.s(w)));
+        }
+    };
+    auto pointsAt = [&](qint64 w, qint64 n) {
+        for (qint64 i = 0; i < n && r.hasWords(w + 2 * i + 2); ++i)
+            extend(bounds, any, QPointF(r.s(w + 2 * i), r.s(w + 2 * i + 1)));
+    };
+    auto yx = [&](qint64 w) {
+        if (r.hasWords(w + 2))
+            extend(bounds, any, QPointF(r.s(w + 1), r.s(w)));
+    };
+    switch (r.function) {
+    case fn::Rectangle:
+    case fn::Ellipse:
+        rectAt(0);
+        break;
+    case fn::RoundRect:
+        rectAt(2);
+        break;
+    case fn::Arc:
+    case fn::Pie:
+    case fn::Chord:
+        rectAt(4);
+        break;
+    case fn::Polygon:
+    case fn::Polyline:
+        pointsAt(1, r.u(0));
+        break;
+    case fn::PolyPolygon: {
+        qint64 total = 0;
+        for (qint64 i = 0; i < r.u(0); ++i)
+            total += r.u(1 + i);
+        pointsAt(1 + r.u(0), total);
+        break;
+    }
+    case fn::LineTo:
+    case fn::MoveTo:
+        yx(0);
+        break;
+    case fn::SetPixel:
+        yx(2);
+        break;
+    case fn::ExtTextOut:
+        yx(0);
+        break;
+    case fn::TextOut:
+        yx(1 + (r.u(0) + 1) / 2);
+        break;
+    case fn::StretchDib:
+        if (r.hasWords(11))
+            extend(bounds, any, QPointF(r.s(10), r.s(9))),
+                extend(bounds, any, QPointF(r.s(10) + r.s(8), r.s(9) + r.s(7)));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<Header> readHeader(Bytes file) {
+    Header h;
+    qint64 at = 0;
+    if (file.u32(0) == kPlaceableKey) {
+        if (!file.has(0, kPlaceableSize))
+            return std::nullopt;
+        h.placeable = true;
+        h.box = QRectF(QPointF(file.s16(6), file.s16(8)), QPointF(file.s16(10), file.s16(12)))
+                    .normalized();
+        h.unitsPerInch = file.u16(14);
+        quint16 sum = 0;
+        for (int i = 0; i < 10; ++i)
+            sum ^= file.u16(2 * i);
+        h.checksumOk = sum == file.u16(20);
+        at = kPlaceableSize;
+    }
+    if (!plainHeaderAt(file, at) || !file.has(at, kHeaderSize))
+        return std::nullopt;
+    h.objects = file.u16(at + 10);
+    h.recordsAt = at + kHeaderSize;
+    return h;
+}
+
+Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
+    Frame f;
+    if (header.placeable && header.box.width() > 0 && header.box.height() > 0) {
+        const int upi = header.unitsPerInch > 0 ? header.unitsPerInch : kDefaultUnitsPerInch;
+        f.rect = header.box;
+        f.deviceDpi = upi;
+        f.pixels = header.box.size() * (96.0 / upi);
+        f.hasWindow = true;
+        return f;
+    }
+
+    // Without a usable box the first mapping records say where the picture lies.
+    int mapMode = 0;
+    std::optional<QPointF> windowOrg, windowExt, viewportOrg, viewportExt;
+    QRectF bounds;
+    bool any = false;
+    RecordWalk walk(file, header.recordsAt);
+    Record r;
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 n = 0; n < limits.maxRecords && walk.next(r); ++n) {
+        if ((n & 1023) == 0 && clock.elapsed() >= limits.maxMilliseconds)
+            break;
+        const QPointF xy(r.s(1), r.s(0));
+        const bool usable = r.hasWords(2) && xy.x() != 0 && xy.y() != 0;
+        switch (r.function) {
+        case fn::SetMapMode:
+            if (!mapMode && r.hasWords(1))
+                mapMode = r.u(0);
+            break;
+        case fn::SetWindowOrg:
+            if (!windowOrg && r.hasWords(2))
+                windowOrg = xy;
+            break;
+        case fn::SetWindowExt:
+            if (!windowExt && usable)
+                windowExt = xy;
+            break;
+        case fn::SetViewportOrg:
+            if (!viewportOrg && r.hasWords(2))
+                viewportOrg = xy;
+            break;
+        case fn::SetViewportExt:
+            if (!viewportExt && usable)
+                viewportExt = xy;
+            break;
+        default:
+            extendByRecord(r, bounds, any);
+            break;
+        }
+    }
+
+    const double metric = metricUnitsPerInch(mapMode);
+    const bool scalable = mapMode == 0 || mapMode == 7 || mapMode == 8;
+    auto absSize = [](QPointF p) { return QSizeF(std::abs(p.x()), std::abs(p.y())); };
+    if (scalable && viewportExt) {
+        f.rect = QRectF(viewportOrg.value_or(QPointF()), absSize(*viewportExt));
+    } else if (windowExt && metric > 0) {
+        const double k = 96.0 / metric;
+        f.rect = QRectF(QPointF(), QPointF(windowExt->x() * k, -windowExt->y() * k)).normalized();
+    } else if (windowExt) {
+        f.rect = QRectF(windowOrg.value_or(QPointF()), absSize(*windowExt));
+        f.hasWindow = scalable;
+    } else if (any) {
+        if (metric > 0) {
+            const double k = 96.0 / metric;
+            bounds = QRectF(bounds.left() * k, -bounds.bottom() * k, bounds.width() * k,
+                            bounds.height() * k);
+        }
+        f.rect = QRectF(bounds.topLeft(), bounds.size().expandedTo(QSizeF(1, 1)));
+    } else {
+        f.rect = QRectF(QPointF(), kFallbackPixels);
+    }
+    f.pixels = f.rect.size();
+    return f;
+}
+
+QSize capSize(QSizeF wanted, const Limits& limits) {
+    const double side = qMax(1, limits.maxSide);
+    const double pixels = double(qMax<qint64>(1, limits.maxPixels));
+    double w = qMax(1.0, wanted.width());
+    double h = qMax(1.0, wanted.height());
+    double scale = qMin(1.0, qMin(side / w, side / h));
+    if (w * h * scale * scale > pixels)
+        scale = std::sqrt(pixels / (w * h));
+    w = qBound(1.0, std::floor(w * scale + 0.5), side);
+    h = qBound(1.0, std::floor(h * scale + 0.5), side);
+    // Rounding may have crossed the pixel bound again.
+    while (w * h > pixels && (w > 1 || h > 1)) {
+        if (w >= h)
+            --w;
+        else
+            --h;
+    }
+    return QSize(int(w), int(h));
+}
+
+bool looksLikeWmf(const QByteArray& head) {
+    const Bytes b(head);
+    return b.u32(0) == kPlaceableKey || plainHeaderAt(b, 0);
+}
+
+QSize naturalSize(const QByteArray& data, const Limits& limits) {
+    const Bytes file(data);
+    const std::optional<Header> header = readHeader(file);
+    if (!header)
+        return {};
+    return capSize(findFrame(file, *header, limits).pixels, limits);
+}
+
+PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) {
+    PlayResult result;
+    QElapsedTimer clock;
+    clock.start();
+    const Bytes file(data);
+    const std::optional<Header> header = readHeader(file);
+    if (!header)
+        return result;
+    result.checksumOk = header->checksumOk;
+    const Frame frame = findFrame(file, *header, limits);
+    const QSize size = targetSize.isValid() && !targetSize.isEmpty()
+                           ? capSize(QSizeF(targetSize), limits)
+                           : capSize(frame.pixels, limits);
+
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        result.stop = Stop::NoMetafile;
+        return result;
+    }
+    // White like the paper the metafile was drawn for; raster operations need opaque pixels.
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Player player(painter, frame, size, *header, limits);
+        RecordWalk walk(file, header->recordsAt);
+        Record r;
+        result.stop = Stop::End;
+        while (true) {
+            if (result.records >= limits.maxRecords) {
+                result.stop = Stop::RecordLimit;
+                break;
+            }
+            if ((result.records & 15) == 0 && clock.elapsed() >= limits.maxMilliseconds) {
+                result.stop = Stop::TimeLimit;
+                break;
+            }
+            if (!walk.next(r)) {
+                result.stop = walk.stop();
+                break;
+            }
+            player.play(r);
+            ++result.records;
+        }
+    }
+    result.image = image.convertToFormat(QImage::Format_ARGB32);
+    return result;
+}
+
+QImage render(const QByteArray& data, QSize targetSize, const Limits& limits) {
+    return play(data, targetSize, limits).image;
+}
+
+} // namespace bb::wmf

@@ -1,0 +1,725 @@
+#include "platform/wmf/wmfplayback.h"
+
+#include <QPainterPath>
+#include <QtMath>
+
+#include <cmath>
+
+namespace bb::wmf {
+
+namespace {
+
+// SaveDC nests a handful of levels in real files; a hostile file would pile up states.
+constexpr size_t kMaxSavedStates = 1024;
+
+double metricUnitsPerInch(int mapMode) {
+    switch (mapMode) {
+    case 2:
+        return 254;
+    case 3:
+        return 2540;
+    case 4:
+        return 100;
+    case 5:
+        return 1000;
+    case 6:
+        return 1440;
+    default:
+        return 0;
+    }
+}
+
+QRectF rectFromWords(const Record& r, qint64 w) { // bottom, right, top, left
+    return QRectF(QPointF(r.s(w + 3), r.s(w + 2)), QPointF(r.s(w + 1), r.s(w))).normalized();
+}
+
+// The raster operation a ROP2 code stands for, where QPainter has one.
+struct Rop2 {
+    bool draws = true;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    std::optional<QRgb> color; // black and white replace the colour instead
+};
+
+Rop2 rop2Effect(int rop2) {
+    using M = QPainter::CompositionMode;
+    switch (rop2) {
+    case 1:
+        return {true, M::CompositionMode_SourceOver, qRgb(0, 0, 0)};
+    case 2:
+        return {true, M::RasterOp_NotSourceAndNotDestination, {}};
+    case 3:
+        return {true, M::RasterOp_NotSourceAndDestination, {}};
+    case 4:
+        return {true, M::RasterOp_NotSource, {}};
+    case 5:
+        return {true, M::RasterOp_SourceAndNotDestination, {}};
+    case 6:
+        return {true, M::RasterOp_NotDestination, {}};
+    case 7:
+        return {true, M::RasterOp_SourceXorDestination, {}};
+    case 8:
+        return {true, M::RasterOp_NotSourceOrNotDestination, {}};
+    case 9:
+        return {true, M::RasterOp_SourceAndDestination, {}};
+    case 10:
+        return {true, M::RasterOp_NotSourceXorDestination, {}};
+    case 11:
+        return {false, M::CompositionMode_SourceOver, {}};
+    case 12:
+        return {true, M::RasterOp_NotSourceOrDestination, {}};
+    case 14:
+        return {true, M::RasterOp_SourceOrNotDestination, {}};
+    case 15:
+        return {true, M::RasterOp_SourceOrDestination, {}};
+    case 16:
+        return {true, M::CompositionMode_SourceOver, qRgb(255, 255, 255)};
+    default:
+        return {};
+    }
+}
+
+bool isRasterOp(QPainter::CompositionMode mode) {
+    return mode >= QPainter::RasterOp_SourceOrDestination;
+}
+
+} // namespace
+
+Player::Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
+               const Limits& limits)
+    : m_p(painter), m_frame(frame), m_imageSize(imageSize), m_limits(limits) {
+    m_objectCapacity = qBound(0, header.objects, qMax(0, limits.maxObjects));
+    const QRectF& f = frame.rect;
+    const double sx = imageSize.width() / f.width();
+    const double sy = imageSize.height() / f.height();
+    m_frameToImage = QTransform(sx, 0, 0, sy, -f.x() * sx, -f.y() * sy);
+    if (frame.hasWindow) {
+        m_dc.windowOrg = m_dc.viewportOrg = f.topLeft();
+        m_dc.windowExt = m_dc.viewportExt = QPointF(f.width(), f.height());
+    }
+    m_p.setRenderHint(QPainter::Antialiasing, true);
+    m_p.setRenderHint(QPainter::TextAntialiasing, true);
+    updateTransform();
+}
+
+void Player::updateTransform() {
+    const Dc& dc = m_dc;
+    double sx = 1, sy = 1;
+    const double metric = metricUnitsPerInch(dc.mapMode);
+    if (dc.mapMode == 1) {
+        sx = sy = 1;
+    } else if (metric > 0) {
+        sx = m_frame.deviceDpi / metric;
+        sy = -sx;
+    } else {
+        sx = dc.viewportExt.x() / dc.windowExt.x();
+        sy = dc.viewportExt.y() / dc.windowExt.y();
+        if (dc.mapMode == 7) { // isotropic: one scale, the smaller, with each axis' direction
+            const double m = qMin(std::abs(sx), std::abs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+    }
+    const QTransform toDevice(sx, 0, 0, sy, dc.viewportOrg.x() - dc.windowOrg.x() * sx,
+                              dc.viewportOrg.y() - dc.windowOrg.y() * sy);
+    m_world = toDevice * m_frameToImage;
+    m_p.setWorldTransform(m_world);
+    m_penDirty = m_brushDirty = m_fontDirty = true;
+}
+
+QRect Player::deviceRect(int left, int top, int right, int bottom) const {
+    QRectF r = m_world.mapRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+    // Clamped to just beyond the image so the conversion to int cannot overflow.
+    r = r.intersected(QRectF(-1, -1, m_imageSize.width() + 2, m_imageSize.height() + 2));
+    if (r.isEmpty())
+        return {};
+    return QRect(QPoint(qRound(r.left()), qRound(r.top())),
+                 QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1));
+}
+
+void Player::setClip(const QRegion& deviceRegion) {
+    m_dc.clipped = true;
+    m_dc.clip = deviceRegion;
+    applyClip();
+}
+
+void Player::applyClip() {
+    if (!m_dc.clipped) {
+        m_p.setClipping(false);
+        return;
+    }
+    m_p.resetTransform();
+    m_p.setClipRegion(m_dc.clip);
+    m_p.setWorldTransform(m_world);
+}
+
+QRgb Player::color(quint32 ref) const {
+    if ((ref >> 24) == 1) { // an index into the selected palette
+        const int index = int(ref & 0xFFFF);
+        return index < m_dc.palette.size() ? m_dc.palette[index] : qRgb(0, 0, 0);
+    }
+    return qRgb(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
+
+void Player::addObject(Object o) {
+    int index;
+    if (!m_free.empty()) {
+        index = m_free.top();
+        m_free.pop();
+    } else if (m_objectsUsed < m_objectCapacity) {
+        index = m_objectsUsed++;
+    } else {
+        return; // the table the header declares is full; GDI drops the object as well
+    }
+    if (size_t(index) >= m_objects.size())
+        m_objects.resize(size_t(index) + 1);
+    m_objects[size_t(index)] = std::move(o);
+}
+
+void Player::deleteObject(int index) {
+    if (size_t(index) >= m_objects.size() ||
+        std::holds_alternative<std::monostate>(m_objects[size_t(index)]))
+        return;
+    m_objects[size_t(index)] = std::monostate{};
+    m_free.push(index);
+}
+
+void Player::selectObject(int index) {
+    if (size_t(index) >= m_objects.size())
+        return;
+    const Object& o = m_objects[size_t(index)];
+    if (auto* pen = std::get_if<PenObject>(&o)) {
+        m_dc.pen = *pen;
+        m_penDirty = true;
+    } else if (auto* brush = std::get_if<BrushObject>(&o)) {
+        m_dc.brush = *brush;
+        m_brushDirty = true;
+    } else if (auto* font = std::get_if<FontObject>(&o)) {
+        m_dc.font = *font;
+        m_fontDirty = true;
+    } else if (auto* region = std::get_if<RegionObject>(&o)) {
+        QRegion device;
+        for (const QRect& rect : region->region)
+            device += deviceRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+        setClip(device);
+    }
+}
+
+void Player::setComposition(QPainter::CompositionMode mode, bool antialias) {
+    if (mode != m_mode) {
+        m_p.setCompositionMode(mode);
+        m_mode = mode;
+    }
+    if (antialias != m_antialias) {
+        m_p.setRenderHint(QPainter::Antialiasing, antialias);
+        m_antialias = antialias;
+    }
+}
+
+QPen Player::makePen() const {
+    const PenObject& p = m_dc.pen;
+    const int style = p.style & 0x0F;
+    if (style == 5)
+        return Qt::NoPen;
+    QPen pen{QColor(p.color)};
+    const double scale = std::abs(m_world.m11());
+    const double device = std::abs(p.width) * scale;
+    if (device <= 1.0) {
+        pen.setWidth(0); // one pixel, whatever the mapping
+        switch (style) {
+        case 1:
+            pen.setStyle(Qt::DashLine);
+            break;
+        case 2:
+        case 8:
+            pen.setStyle(Qt::DotLine);
+            break;
+        case 3:
+            pen.setStyle(Qt::DashDotLine);
+            break;
+        case 4:
+            pen.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            break;
+        }
+    } else {
+        // Wider than the picture is no wider to the eye, and keeps the stroker's work bounded.
+        const double most = 2.0 * qMax(m_imageSize.width(), m_imageSize.height());
+        pen.setWidthF(device > most ? most / scale : std::abs(p.width));
+    }
+    switch (p.style & 0x0F00) {
+    case 0x0100:
+        pen.setCapStyle(Qt::SquareCap);
+        break;
+    case 0x0200:
+        pen.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        pen.setCapStyle(Qt::RoundCap);
+        break;
+    }
+    switch (p.style & 0xF000) {
+    case 0x1000:
+        pen.setJoinStyle(Qt::BevelJoin);
+        break;
+    case 0x2000:
+        pen.setJoinStyle(Qt::MiterJoin);
+        break;
+    default:
+        pen.setJoinStyle(Qt::RoundJoin);
+        break;
+    }
+    return pen;
+}
+
+QBrush Player::makeBrush(const BrushObject& b) const {
+    QBrush brush;
+    switch (b.style) {
+    case 1:
+        return Qt::NoBrush;
+    case 2: {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                 Qt::FDiagPattern, Qt::BDiagPattern,
+                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
+        brush = QBrush(QColor(b.color), b.hatch < 6 ? hatches[b.hatch] : Qt::SolidPattern);
+        break;
+    }
+    case 3:
+    case 5:
+    case 6: {
+        if (b.pattern.isNull())
+            return Qt::NoBrush;
+        QImage pattern = b.pattern;
+        if (b.mono) { // 0 bits take the text colour, 1 bits the background colour
+            for (int y = 0; y < pattern.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(pattern.scanLine(y));
+                for (int x = 0; x < pattern.width(); ++x)
+                    line[x] = qRed(line[x]) ? m_dc.bkColor : m_dc.textColor;
+            }
+        }
+        brush = QBrush(pattern);
+        break;
+    }
+    default:
+        return QBrush(QColor(b.color));
+    }
+    // Patterns repeat in image pixels, as they do on a screen.
+    brush.setTransform(m_world.inverted());
+    return brush;
+}
+
+void Player::applyBackground() {
+    if (m_bkDirty) {
+        m_p.setBackgroundMode(m_dc.bkOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
+        m_p.setBackground(QColor(m_dc.bkColor));
+        m_bkDirty = false;
+    }
+}
+
+bool Player::prepareShape(bool* stroke, bool* fill) {
+    const Rop2 rop = rop2Effect(m_dc.rop2);
+    if (!rop.draws)
+        return false;
+    setComposition(rop.mode, !isRasterOp(rop.mode));
+    applyBackground();
+    if (stroke) {
+        if (m_penDirty) {
+            QPen pen = makePen();
+            if (rop.color && pen.style() != Qt::NoPen)
+                pen.setColor(QColor(*rop.color));
+            m_p.setPen(pen);
+            m_penDirty = false;
+        }
+        *stroke = m_p.pen().style() != Qt::NoPen;
+    }
+    if (fill) {
+        if (m_brushDirty) {
+            QBrush brush = makeBrush(m_dc.brush);
+            if (rop.color && brush.style() != Qt::NoBrush)
+                brush = QBrush(QColor(*rop.color));
+            m_p.setBrush(brush);
+            m_brushDirty = false;
+        }
+        *fill = m_p.brush().style() != Qt::NoBrush;
+    }
+    return (stroke && *stroke) || (fill && *fill);
+}
+
+bool Player::prepareStroke() {
+    bool stroke = false;
+    return prepareShape(&stroke, nullptr);
+}
+
+bool Player::prepareFill() {
+    bool stroke = false, fill = false;
+    return prepareShape(&stroke, &fill);
+}
+
+void Player::drawShape(const QPainterPath& path, bool closed) {
+    if (closed ? !prepareFill() : !prepareStroke())
+        return;
+    if (closed) {
+        m_p.drawPath(path);
+    } else {
+        m_p.strokePath(path, m_p.pen());
+    }
+}
+
+void Player::playShape(const Record& r) {
+    const qint64 at = r.function == fn::RoundRect ? 2 : 0;
+    if (!r.hasWords(at + 4) || !prepareFill())
+        return;
+    const QRectF rect = rectFromWords(r, at);
+    switch (r.function) {
+    case fn::Rectangle:
+        m_p.drawRect(rect);
+        break;
+    case fn::Ellipse:
+        m_p.drawEllipse(rect);
+        break;
+    default:
+        m_p.drawRoundedRect(rect, std::abs(r.s(1)) / 2.0, std::abs(r.s(0)) / 2.0, Qt::AbsoluteSize);
+        break;
+    }
+}
+
+void Player::playPoly(const Record& r) {
+    const qint64 n = qMin<qint64>(r.u(0), (r.words() - 1) / 2);
+    if (n <= 0)
+        return;
+    QPolygonF poly(static_cast<int>(n));
+    for (qint64 i = 0; i < n; ++i)
+        poly[int(i)] = QPointF(r.s(1 + 2 * i), r.s(2 + 2 * i));
+    if (r.function == fn::Polygon) {
+        if (prepareFill())
+            m_p.drawPolygon(poly, m_dc.fillRule);
+    } else if (prepareStroke()) {
+        m_p.drawPolyline(poly);
+    }
+}
+
+void Player::playPolyPolygon(const Record& r) {
+    const qint64 count = r.u(0);
+    if (!r.hasWords(1 + count))
+        return;
+    qint64 available = (r.words() - 1 - count) / 2;
+    qint64 at = 1 + count;
+    QPainterPath path;
+    path.setFillRule(m_dc.fillRule);
+    for (qint64 i = 0; i < count && available > 0; ++i) {
+        const qint64 n = qMin<qint64>(r.u(1 + i), available);
+        if (n == 0)
+            continue;
+        QPolygonF poly(static_cast<int>(n));
+        for (qint64 k = 0; k < n; ++k)
+            poly[int(k)] = QPointF(r.s(at + 2 * k), r.s(at + 2 * k + 1));
+        path.addPolygon(poly);
+        path.closeSubpath();
+        at += 2 * n;
+        available -= n;
+    }
+    if (!path.isEmpty())
+        drawShape(path, true);
+}
+
+void Player::playArc(const Record& r) {
+    if (!r.hasWords(8))
+        return;
+    const QRectF rect = rectFromWords(r, 4);
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QPointF c = rect.center();
+    const double rx = rect.width() / 2, ry = rect.height() / 2;
+    // The radial points cut the ellipse where Qt's parametric angles point.
+    auto angle = [&](double x, double y) {
+        return qRadiansToDegrees(std::atan2(-(y - c.y()) / ry, (x - c.x()) / rx));
+    };
+    const double start = angle(r.s(3), r.s(2));
+    double sweep = angle(r.s(1), r.s(0)) - start;
+    if (sweep <= 0)
+        sweep += 360; // counter-clockwise, a full turn when both points agree
+    QPainterPath path;
+    if (r.function == fn::Pie) {
+        path.moveTo(c);
+        path.arcTo(rect, start, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(rect, start);
+        path.arcTo(rect, start, sweep);
+        if (r.function == fn::Chord)
+            path.closeSubpath();
+    }
+    drawShape(path, r.function != fn::Arc);
+}
+
+void Player::createPen(const Record& r) {
+    PenObject pen;
+    pen.style = r.u(0);
+    pen.width = r.s(1); // x of the width point; y is unused
+    pen.color = color(r.u32(3));
+    addObject(pen);
+}
+
+void Player::createBrush(const Record& r) {
+    BrushObject brush;
+    brush.style = r.u(0);
+    brush.color = color(r.u32(1));
+    brush.hatch = r.u(3);
+    if (brush.style == 3 || brush.style == 5 || brush.style == 6)
+        brush.style = 0; // a pattern needs its bitmap, which this record cannot carry
+    addObject(brush);
+}
+
+void Player::createPalette(const Record& r) {
+    PaletteObject palette;
+    const qint64 n = qMin<qint64>(r.u(1), (r.words() - 2) / 2);
+    palette.colors.reserve(int(n));
+    for (qint64 i = 0; i < n; ++i) {
+        const quint32 entry = r.u32(2 + 2 * i); // red, green, blue, flags
+        palette.colors.append(qRgb(entry & 0xFF, (entry >> 8) & 0xFF, (entry >> 16) & 0xFF));
+    }
+    addObject(palette);
+}
+
+void Player::createRegion(const Record& r) {
+    // Next-in-chain, type, count, size, scan count, largest scan, bounds, then the scans: a count
+    // of x values, top, bottom, the left-right pairs and the count again.
+    RegionObject region;
+    const qint64 scans = r.s(5);
+    qint64 at = 11;
+    QVector<QRect> rects;
+    for (qint64 i = 0; i < scans && r.hasWords(at + 3); ++i) {
+        const qint64 xs = r.u(at);
+        const int top = r.s(at + 1), bottom = r.s(at + 2);
+        if (!r.hasWords(at + 3 + xs + 1))
+            break;
+        for (qint64 k = 0; k + 1 < xs; k += 2) {
+            const int left = r.s(at + 3 + k), right = r.s(at + 4 + k);
+            if (right > left && bottom > top)
+                rects.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+        }
+        at += 3 + xs + 1;
+    }
+    region.region.setRects(rects.constData(), int(rects.size()));
+    addObject(region);
+}
+
+void Player::play(const Record& r) {
+    Dc& dc = m_dc;
+    const QPointF xy(r.s(1), r.s(0)); // the y, x pair most records begin with
+    switch (r.function) {
+    case fn::SetBkColor:
+        dc.bkColor = color(r.u32(0));
+        m_bkDirty = m_brushDirty = true;
+        break;
+    case fn::SetBkMode:
+        if (r.u(0) == 1 || r.u(0) == 2) {
+            dc.bkOpaque = r.u(0) == 2;
+            m_bkDirty = true;
+        }
+        break;
+    case fn::SetTextColor:
+        dc.textColor = color(r.u32(0));
+        m_brushDirty = true;
+        break;
+    case fn::SetMapMode:
+        if (r.u(0) >= 1 && r.u(0) <= 8) {
+            dc.mapMode = r.u(0);
+            updateTransform();
+        }
+        break;
+    case fn::SetRop2:
+        if (r.u(0) >= 1 && r.u(0) <= 16) {
+            dc.rop2 = r.u(0);
+            m_penDirty = m_brushDirty = true;
+        }
+        break;
+    case fn::SetPolyFillMode:
+        dc.fillRule = r.u(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;
+    case fn::SetStretchBltMode:
+        dc.stretchMode = r.u(0);
+        break;
+    case fn::SetTextCharExtra:
+        dc.charExtra = r.s(0);
+        break;
+    case fn::SetTextAlign:
+        dc.textAlign = r.u(0);
+        break;
+    case fn::SetWindowOrg:
+        dc.windowOrg = xy;
+        updateTransform();
+        break;
+    case fn::SetViewportOrg:
+        dc.viewportOrg = xy;
+        updateTransform();
+        break;
+    case fn::OffsetWindowOrg:
+        dc.windowOrg += xy;
+        updateTransform();
+        break;
+    case fn::OffsetViewportOrg:
+        dc.viewportOrg += xy;
+        updateTransform();
+        break;
+    case fn::SetWindowExt:
+    case fn::SetViewportExt:
+        if (xy.x() != 0 && xy.y() != 0) {
+            (r.function == fn::SetWindowExt ? dc.windowExt : dc.viewportExt) = xy;
+            updateTransform();
+        }
+        break;
+    case fn::ScaleWindowExt:
+    case fn::ScaleViewportExt: {
+        // y denominator, y numerator, x denominator, x numerator
+        QPointF& ext = r.function == fn::ScaleWindowExt ? dc.windowExt : dc.viewportExt;
+        if (r.s(0) == 0 || r.s(2) == 0)
+            break;
+        const QPointF scaled(std::trunc(ext.x() * r.s(3) / r.s(2)),
+                             std::trunc(ext.y() * r.s(1) / r.s(0)));
+        if (scaled.x() != 0 && scaled.y() != 0) {
+            ext = scaled;
+            updateTransform();
+        }
+        break;
+    }
+    case fn::SaveDc:
+        if (m_saved.size() < kMaxSavedStates)
+            m_saved.push_back(dc);
+        break;
+    case fn::RestoreDc: {
+        const qint64 n = r.s(0);
+        const qint64 depth = qint64(m_saved.size());
+        const qint64 keep = n < 0 ? depth + n : n - 1; // the state that becomes current
+        if (n == 0 || keep < 0 || keep >= depth)
+            break;
+        dc = m_saved[size_t(keep)];
+        m_saved.resize(size_t(keep));
+        m_bkDirty = true;
+        updateTransform();
+        applyClip();
+        break;
+    }
+    case fn::SelectObject:
+        selectObject(r.u(0));
+        break;
+    case fn::DeleteObject:
+        deleteObject(r.u(0));
+        break;
+    case fn::SelectPalette:
+        if (size_t(r.u(0)) < m_objects.size()) {
+            if (auto* p = std::get_if<PaletteObject>(&m_objects[r.u(0)]))
+                dc.palette = p->colors;
+        }
+        break;
+    case fn::CreatePenIndirect:
+        createPen(r);
+        break;
+    case fn::CreateBrushIndirect:
+        createBrush(r);
+        break;
+    case fn::CreateFontIndirect:
+        createFont(r);
+        break;
+    case fn::CreatePalette:
+        createPalette(r);
+        break;
+    case fn::CreatePatternBrush:
+        createPatternBrush(r, false);
+        break;
+    case fn::DibCreatePatternBrush:
+        createPatternBrush(r, true);
+        break;
+    case fn::CreateRegion:
+        createRegion(r);
+        break;
+    case fn::MoveTo:
+        dc.position = xy;
+        break;
+    case fn::LineTo:
+        if (r.hasWords(2) && prepareStroke())
+            m_p.drawLine(QLineF(dc.position, xy));
+        dc.position = xy;
+        break;
+    case fn::Rectangle:
+    case fn::Ellipse:
+    case fn::RoundRect:
+        playShape(r);
+        break;
+    case fn::Arc:
+    case fn::Pie:
+    case fn::Chord:
+        playArc(r);
+        break;
+    case fn::Polygon:
+    case fn::Polyline:
+        playPoly(r);
+        break;
+    case fn::PolyPolygon:
+        playPolyPolygon(r);
+        break;
+    case fn::SetPixel: {
+        if (!r.hasWords(4))
+            break;
+        const QPointF p = toDevice(QPointF(r.s(3), r.s(2)));
+        if (p.x() < 0 || p.y() < 0 || p.x() >= m_imageSize.width() || p.y() >= m_imageSize.height())
+            break;
+        setComposition(QPainter::CompositionMode_SourceOver, m_antialias);
+        m_p.resetTransform();
+        m_p.fillRect(QRect(int(p.x()), int(p.y()), 1, 1), QColor(color(r.u32(0))));
+        m_p.setWorldTransform(m_world);
+        break;
+    }
+    case fn::TextOut:
+        playText(r);
+        break;
+    case fn::ExtTextOut:
+        playExtText(r);
+        break;
+    case fn::StretchDib:
+    case fn::DibStretchBlt:
+    case fn::DibBitBlt:
+    case fn::PatBlt:
+        playBlt(r);
+        break;
+    case fn::IntersectClipRect:
+    case fn::ExcludeClipRect: {
+        if (!r.hasWords(4))
+            break;
+        const QRect rect = deviceRect(r.s(3), r.s(2), r.s(1), r.s(0));
+        const QRegion base = dc.clipped ? dc.clip : QRegion(QRect(QPoint(), m_imageSize));
+        setClip(r.function == fn::IntersectClipRect ? base.intersected(rect)
+                                                    : base.subtracted(rect));
+        break;
+    }
+    case fn::OffsetClipRgn:
+        if (dc.clipped) {
+            // Offsets beyond the image move everything out; clamping keeps the ints sound.
+            const double limit = 4.0 * qMax(m_imageSize.width(), m_imageSize.height());
+            const double dx = qBound(-limit, xy.x() * m_world.m11(), limit);
+            const double dy = qBound(-limit, xy.y() * m_world.m22(), limit);
+            dc.clip.translate(qRound(dx), qRound(dy));
+            applyClip();
+        }
+        break;
+    case fn::SelectClipRegion:
+        if (size_t(r.u(0)) < m_objects.size() &&
+            std::holds_alternative<RegionObject>(m_objects[r.u(0)])) {
+            selectObject(r.u(0));
+        } else {
+            dc.clipped = false;
+            applyClip();
+        }
+        break;
+    case fn::FillRegion:
+    case fn::FrameRegion:
+    case fn::InvertRegion:
+    case fn::PaintRegion:
+        playRegion(r);
+        break;
+    default:
+        break; // records without a visible effect here, or unknown ones
+    }
+}
+
+} // namespace bb::wmf

@@ -1,0 +1,184 @@
+#pragma once
+
+// The playback machinery behind render(): the header, the picture's frame and the device
+// context that records change while they are played. Internal to the WMF player.
+
+#include "platform/wmf/wmfformat.h"
+#include "platform/wmf/wmfplayer.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+#include <QVector>
+
+#include <optional>
+#include <queue>
+#include <variant>
+#include <vector>
+
+namespace bb::wmf {
+
+struct Header {
+    bool placeable = false;
+    QRectF box;           // placeable bounding box, normalised, in its own units
+    int unitsPerInch = 0; // placeable only
+    bool checksumOk = true;
+    qint64 recordsAt = 0; // byte offset of the first record
+    int objects = 0;      // object table entries the header declares
+};
+
+std::optional<Header> readHeader(Bytes file);
+
+// Where the picture lies in the metafile's device space, and its size in pixels at 96 dpi.
+// The device space is the placeable box's units, or pixels for a metafile without one.
+struct Frame {
+    QRectF rect;            // in device units
+    QSizeF pixels;          // natural size, not yet capped
+    double deviceDpi = 96;  // device units an inch
+    bool hasWindow = false; // the window starts as the frame (players set it so)
+};
+
+Frame findFrame(Bytes file, const Header& header, const Limits& limits);
+
+// The size that fits `wanted` within the limits, keeping its aspect ratio.
+QSize capSize(QSizeF wanted, const Limits& limits);
+
+// Objects of the table.
+struct PenObject {
+    quint16 style = 0;
+    int width = 0; // logical units
+    QRgb color = 0xff000000;
+};
+struct BrushObject {
+    quint16 style = 0; // 0 solid, 1 none, 2 hatched, 3 and 5/6 patterns
+    QRgb color = 0xffffffff;
+    quint16 hatch = 0;
+    QImage pattern;    // pattern brushes
+    bool mono = false; // a monochrome pattern takes the text and background colours
+};
+struct FontObject {
+    QString face;
+    int height = 0; // logical units; below 0 the character height, above it the cell height
+    int width = 0;
+    int escapement = 0; // tenths of a degree, counter-clockwise
+    int weight = 400;
+    bool italic = false, underline = false, strikeOut = false;
+    quint8 charset = 0;
+    quint8 pitchAndFamily = 0;
+};
+struct PaletteObject {
+    QVector<QRgb> colors;
+};
+struct RegionObject {
+    QRegion region; // logical units
+};
+using Object =
+    std::variant<std::monostate, PenObject, BrushObject, FontObject, PaletteObject, RegionObject>;
+
+// The device context: everything SaveDC keeps.
+struct Dc {
+    int mapMode = 8; // anisotropic, as players of pictures set it
+    QPointF windowOrg, windowExt{1, 1}, viewportOrg, viewportExt{1, 1};
+    PenObject pen;
+    BrushObject brush;
+    FontObject font;
+    QVector<QRgb> palette;
+    QRgb textColor = 0xff000000;
+    QRgb bkColor = 0xffffffff;
+    bool bkOpaque = true;
+    int textAlign = 0;
+    int rop2 = 13; // copy pen
+    Qt::FillRule fillRule = Qt::OddEvenFill;
+    int stretchMode = 1;
+    int charExtra = 0;
+    QPointF position; // logical units
+    bool clipped = false;
+    QRegion clip; // image pixels
+};
+
+class Player {
+public:
+    Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
+           const Limits& limits);
+
+    void play(const Record& r);
+
+private:
+    // mapping
+    void updateTransform();
+    QPointF toDevice(QPointF logical) const { return m_world.map(logical); }
+    void setClip(const QRegion& deviceRegion);
+    void applyClip();
+    QRect deviceRect(int left, int top, int right, int bottom) const;
+
+    // objects
+    void addObject(Object o);
+    void selectObject(int index);
+    void deleteObject(int index);
+    QRgb color(quint32 colorRef) const;
+
+    // drawing state
+    bool prepareStroke(); // false when nothing is to be drawn
+    bool prepareFill();
+    bool prepareShape(bool* stroke, bool* fill);
+    void applyBackground();
+    void setComposition(QPainter::CompositionMode mode, bool antialias);
+    QBrush makeBrush(const BrushObject& b) const;
+    QPen makePen() const;
+    void drawShape(const QPainterPath& path, bool closed);
+
+    // records
+    void playShape(const Record& r);
+    void playPoly(const Record& r);
+    void playPolyPolygon(const Record& r);
+    void playArc(const Record& r);
+    void playText(const Record& r);
+    void playExtText(const Record& r);
+    void playBlt(const Record& r);
+    void playRegion(const Record& r);
+    void createPen(const Record& r);
+    void createBrush(const Record& r);
+    void createFont(const Record& r);
+    void createPalette(const Record& r);
+    void createPatternBrush(const Record& r, bool dib);
+    void createRegion(const Record& r);
+
+    // text
+    void drawText(QPointF ref, const QByteArray& text, const QVector<int>& dx, int options,
+                  const QRect& logicalRect, bool hasRect);
+    QFont deviceFont(double* ascent, double* descent);
+    QString decode(const QByteArray& text) const;
+
+    // bitmaps
+    void drawBitmap(const QImage& image, QRectF dest, QRectF source, quint32 rop);
+    void fillRop3(const QRectF& dest, quint32 rop);
+    void paintRegion(const QRegion& logical, const QBrush& brush);
+
+    QPainter& m_p;
+    Frame m_frame;
+    QSize m_imageSize;
+    Limits m_limits;
+    QTransform m_frameToImage;
+    QTransform m_world;
+    Dc m_dc;
+    std::vector<Dc> m_saved;
+
+    std::vector<Object> m_objects;
+    int m_objectCapacity = 0;
+    int m_objectsUsed = 0; // slots ever handed out; the free ones below are in m_free
+    std::priority_queue<int, std::vector<int>, std::greater<int>> m_free;
+
+    // painter state already applied, to skip redundant changes
+    bool m_penDirty = true, m_brushDirty = true, m_bkDirty = true;
+    QPainter::CompositionMode m_mode = QPainter::CompositionMode_SourceOver;
+    bool m_antialias = true;
+
+    // the last device font, kept while font and mapping stay
+    bool m_fontDirty = true;
+    QFont m_deviceFont;
+    double m_ascent = 0, m_descent = 0;
+};
+
+} // namespace bb::wmf

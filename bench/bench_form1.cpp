@@ -75,10 +75,11 @@ const QString& bigFolder() {
 }
 
 void BM_FileListFill(benchmark::State& state) {
+    const QString folder = bigFolder(); // made before the clock runs
     bb::FileListBox list;
     list.setPattern(QStringLiteral("*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*.gif"));
     for (auto _ : state) {
-        list.setFolder(bigFolder());
+        list.setFolder(folder);
         benchmark::DoNotOptimize(list.listCount());
     }
 }

@@ -31,9 +31,6 @@ namespace {
 
 constexpr int kMaxNameBytes = 255;
 constexpr int kMaxCachedFolders = 32;
-// A folder whose last change lies closer than this to our scan may change again within the same
-// tick of the file system's coarse clock without a visible change of its time stamps.
-constexpr qint64 kRacyMarginNs = 50 * 1000 * 1000;
 
 const QChar kReplacement(QChar::ReplacementCharacter);
 
@@ -230,12 +227,16 @@ struct FolderCache {
         return dev == st.st_dev && ino == st.st_ino && mtimeNs == nanoseconds(st.st_mtim) &&
                ctimeNs == nanoseconds(st.st_ctim);
     }
-    void stamp(const struct stat& st, qint64 scanStartNs) {
+    // Another program's change within the same tick of the file system's coarse clock can go
+    // unseen. The cache only picks names, though: the no-replace rename refuses a name taken in
+    // the meantime, so such a change costs a retry, never a file. Distrusting young folders
+    // instead made every test rescan while a batch of renames went on.
+    void stamp(const struct stat& st) {
         dev = st.st_dev;
         ino = st.st_ino;
         mtimeNs = nanoseconds(st.st_mtim);
         ctimeNs = nanoseconds(st.st_ctim);
-        trusted = std::max(mtimeNs, ctimeNs) < scanStartNs - kRacyMarginNs;
+        trusted = true;
     }
 };
 
@@ -256,7 +257,6 @@ QString undecodableKey(const QString& folder, const QString& name) {
 
 // Reads the folder's ordinary, non-hidden file names into `cache`. Caller holds the mutex.
 bool scanFolder(const QString& folder, FolderCache& cache) {
-    const qint64 start = realtimeNowNs();
     const QByteArray path = folderBytes(folder);
     struct stat st {};
     if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -273,7 +273,7 @@ bool scanFolder(const QString& folder, FolderCache& cache) {
         ++cache.names[decodeEntry(e->d_name, undecodable).toCaseFolded()];
     }
     ::closedir(dir);
-    cache.stamp(st, start);
+    cache.stamp(st);
     return true;
 }
 
@@ -488,7 +488,13 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     if (patterns.isEmpty() || pattern.contains(QChar(0)))
         return {};
 
-    DIR* dir = ::opendir(folderBytes(folder).constData());
+    // The listing reads every name anyway; it leaves them to the existence test as well, so the
+    // test right after a listing needs no scan of its own.
+    const QByteArray folderPath = folderBytes(folder);
+    struct stat folderStat {};
+    const bool statted = ::stat(folderPath.constData(), &folderStat) == 0;
+    QHash<QString, int> fileNames;
+    DIR* dir = ::opendir(folderPath.constData());
     if (!dir)
         return {};
     struct Entry {
@@ -502,14 +508,19 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         const bool dots = isDotOrDotDot(e->d_name);
         if (dots ? !withFolders : e->d_name[0] == '.')
             continue; // hidden
+        EntryKind kind = EntryKind::Other;
         if (!dots) {
-            const EntryKind kind = entryKind(fd, e);
-            if (kind == EntryKind::Other || (kind == EntryKind::Folder && !withFolders))
+            kind = entryKind(fd, e);
+            if (kind == EntryKind::Other)
                 continue;
         }
+        if (kind == EntryKind::Folder && !withFolders)
+            continue;
         bool bad = false;
         QString name = decodeEntry(e->d_name, bad);
         QString folded = name.toCaseFolded();
+        if (!dots && kind == EntryKind::File)
+            ++fileNames[folded];
         if (!std::any_of(patterns.cbegin(), patterns.cend(),
                          [&](const QString& p) { return wildcardMatch(p, folded); }))
             continue;
@@ -519,11 +530,23 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     }
     ::closedir(dir);
 
-    if (!undecodable.isEmpty()) {
+    {
         Registry& r = registry();
         QMutexLocker lock(&r.mutex);
         for (const QString& name : std::as_const(undecodable))
             r.undecodable.insert(undecodableKey(folder, name));
+        struct stat after {};
+        // Only when nothing changed while we read: then the names are the folder's names.
+        if (statted && ::stat(folderPath.constData(), &after) == 0 && S_ISDIR(after.st_mode) &&
+            nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
+            nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim)) {
+            const QString key = folderKey(folder);
+            if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
+                r.folders.clear();
+            FolderCache& cache = r.folders[key];
+            cache.names = std::move(fileNames);
+            cache.stamp(after);
+        }
     }
 
     // "." and ".." first, as the file systems that have an order give them; then by name,

@@ -1,11 +1,12 @@
 #include "core/headerprobe.h"
 
 #include "core/nameparts.h"
-#include "platform/numbertext.h"
 
 #include <QFile>
+#include <QStringBuilder>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -65,12 +66,27 @@ struct Bytes {
     quint32 le32(qsizetype i) const { return le16(i) | le16(i + 2) << 16; }
 };
 
-QString sizesText(qint64 width, qint64 height) {
-    return countingText(width) + QLatin1String(" x") + countingText(height);
+// The counting text of a size (one blank, then the digits; sizes are never negative), written
+// straight into `out`: the file list probes thousands of files, and the temporaries of
+// countingText() would cost as much as the scan itself.
+void appendCounting(QString& out, qint64 value) {
+    char digits[24];
+    digits[0] = ' ';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, value).ptr;
+    out.append(QLatin1String(digits, static_cast<qsizetype>(end - digits)));
+}
+
+// " 640 x 480"
+void appendSizes(QString& out, qint64 width, qint64 height) {
+    if (out.capacity() < 48)
+        out.reserve(48);
+    appendCounting(out, width);
+    out.append(QLatin1String(" x"));
+    appendCounting(out, height);
 }
 
 ProbeResult finish(ProbeResult r) {
-    r.suffix = QLatin1String(" (") + r.ext + QLatin1Char(':') + r.sizes + QLatin1Char(')');
+    r.suffix = QLatin1String(" (") % r.ext % QLatin1Char(':') % r.sizes % QLatin1Char(')');
     return r;
 }
 
@@ -100,7 +116,7 @@ void probeFixed(Kind kind, const Bytes& b, ProbeResult& r) {
         return;
     }
     r.sizeFound = true;
-    r.sizes = sizesText(r.width, r.height);
+    appendSizes(r.sizes, r.width, r.height);
 }
 
 // Every SOF0..SOF3 marker pair counts, thumbnails included, without following the segments: a
@@ -120,8 +136,8 @@ void probeJpeg(const Bytes& b, ProbeResult& r) {
             r.height = 256 * data[p + 5] + data[p + 6];
             r.width = 256 * data[p + 7] + data[p + 8];
             if (r.sizeFound)
-                r.sizes += QLatin1String(" /");
-            r.sizes += sizesText(r.width, r.height);
+                r.sizes.append(QLatin1String(" /"));
+            appendSizes(r.sizes, r.width, r.height);
             r.sizeFound = true;
         }
         ++p;
@@ -206,7 +222,7 @@ ProbeResult probeFile(const QString& path, QChar separator) {
 
     // Reading up to 20001 bytes is the same as min(length, 20000) + 1 bytes without asking for
     // the length first.
-    char buffer[kMaxProbeBytes];
+    alignas(64) char buffer[kMaxProbeBytes];
     const qsizetype got = readStart(path, buffer, want);
     if (got < 0) {
         ProbeResult r;

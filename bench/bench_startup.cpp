@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -62,8 +61,12 @@ const QString& bigPhotoFolder() {
     return folder;
 }
 
-// Runs the probe and returns its peak memory in KiB.
-long runProbe(const std::vector<std::string>& args) {
+// Runs the probe; returns its own peak memory in KiB, as it reports it (the spawning process's
+// memory must not count).
+long runProbe(std::vector<std::string> args) {
+    const std::string peakFile = scratch().filePath(QStringLiteral("peak")).toStdString();
+    if (args.size() == 2)
+        args.push_back(peakFile);
     std::vector<char*> argv{const_cast<char*>(g_probe.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -72,9 +75,9 @@ long runProbe(const std::vector<std::string>& args) {
     if (posix_spawn(&pid, g_probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
+    waitpid(pid, &status, 0);
+    QFile f(QString::fromStdString(peakFile));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toLong() : -1;
 }
 
 void BM_Startup_Form1_2000Pictures(benchmark::State& state) {

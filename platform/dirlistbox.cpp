@@ -78,13 +78,9 @@ void DirListBox::fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QStringList entries = listMatches(joinPath(m_path, QString()), ListFlag::WithFolders);
+    const QStringList entries = listMatches(joinPath(m_path, QString()), ListFlag::Folders);
     for (const QString& name : entries) {
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
         const QString full = joinPath(m_path, name);
-        if (!(fileAttributes(full) & 16))
-            continue;
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, full);
     }

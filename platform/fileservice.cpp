@@ -473,6 +473,7 @@ QString joinPath(const QString& folder, const QString& name) {
 
 QStringList listMatches(const QString& pattern, ListFlag flags) {
     const bool withFolders = flags == ListFlag::WithFolders;
+    const bool onlyFolders = flags == ListFlag::Folders;
     const SplitPath split = splitPath(pattern);
     const QString& folder = split.folder;
 
@@ -514,7 +515,7 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
             if (kind == EntryKind::Other)
                 continue;
         }
-        if (kind == EntryKind::Folder && !withFolders)
+        if (kind == EntryKind::Folder ? !(withFolders || onlyFolders) : onlyFolders)
             continue;
         bool bad = false;
         QString name = decodeEntry(e->d_name, bad);

@@ -25,7 +25,9 @@ struct FileResult {
 // The German reason and the classic error number for a system error code (errno).
 FileResult fileResultFromErrno(int systemError);
 
-enum class ListFlag : unsigned { Files = 0, WithFolders = 1 };
+// Files: ordinary files; WithFolders: files, folders, "." and ".."; Folders: only the folders
+// (without "." and ".."), as a folder list wants them.
+enum class ListFlag : unsigned { Files = 0, WithFolders = 1, Folders = 2 };
 
 // Pattern listing. `pattern` is a full path whose last element may hold "*" and "?", or several
 // patterns separated by ";" in the last element ("/x/*.jpg;*.gif"). Letter case is ignored.

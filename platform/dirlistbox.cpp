@@ -1,11 +1,11 @@
 #include "platform/dirlistbox.h"
 
 #include "platform/fileservice.h"
+#include "platform/icons.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QStyle>
 
 namespace bb {
 
@@ -68,8 +68,12 @@ void DirListBox::refresh() {
 void DirListBox::fill() {
     clear();
     const QStringList chain = chainOf(m_path);
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirIcon);
+    if (m_openIcon.isNull()) {
+        m_openIcon = folderIcon(true);
+        m_closedIcon = folderIcon(false);
+    }
+    const QIcon& open = m_openIcon;
+    const QIcon& closed = m_closedIcon;
     int depth = 0;
     for (const QString& folder : chain) {
         const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();

@@ -3,6 +3,7 @@
 #include "platform/volumes.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QListWidget>
 
 namespace bb {
@@ -33,6 +34,8 @@ private:
     Volumes* m_volumes;
     QString m_path;
     QHash<QString, QString> m_lastFolderOfDrive; // root -> folder
+    QIcon m_openIcon;
+    QIcon m_closedIcon;
     void fill();
     void openItem(QListWidgetItem* item);
 };

@@ -4,6 +4,7 @@
 #include "platform/dirlistbox.h"
 #include "platform/drivelistbox.h"
 #include "platform/filelistbox.h"
+#include "platform/icons.h"
 #include "platform/picturebox.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     : QWidget(parent), m_services(services) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bildbetrachter"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    setWindowIcon(bb::programIcon());
     setFont(windowFont(true));
     setMouseTracking(true);
     // The designed client area: 1013 x 709 pixels, 4 pixels from the left and 23 from the top.
@@ -144,7 +145,7 @@ void Form1::createControls() {
                     672, 65, 33, QStringLiteral("Programm beenden"));
     deleteButton = place(new QPushButton(this), QStringLiteral("delete"), 80, 672, 33, 33,
                          QStringLiteral("Die gewählte Datei wird unwiderruflich gelöscht!"));
-    deleteButton->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    deleteButton->setIcon(bb::wasteBinIcon());
     deleteButton->setIconSize(QSize(32, 32));
     deleteButton->setMouseTracking(true);
     deleteButton->installEventFilter(this);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+
+namespace bb {
+
+// The program's few pictures, drawn rather than loaded: no image files to ship or decode at
+// start-up.
+QIcon folderIcon(bool open); // 16 x 16, for the folder list
+QIcon wasteBinIcon();        // 32 x 32 and 16 x 16, grey, for the delete button
+QIcon programIcon();         // 32 x 32 and 16 x 16, a framed landscape
+
+} // namespace bb

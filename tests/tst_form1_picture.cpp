@@ -246,6 +246,26 @@ private slots:
         QVERIFY(preview(form)->hasPicture());
     }
 
+    void largePictureWithFitUnticked() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.bmp"), encoded(plainImage(1200, 1000), "BMP"));
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        form.show();
+        auto* fit = form.findChild<QCheckBox*>("Fit");
+        fit->setChecked(false);
+        files(form)->setListIndex(0);
+        QVERIFY(fit->isVisible());
+        QVERIFY(!fit->isChecked());
+        QCOMPARE(open(form)->size(), QSize(1204, 1004)); // reaches beyond the window
+        QVERIFY2(infos(form).endsWith(", Pixel: 1200 / 1000 Seitenverhältnis: 1,20000 (1:1,200)"),
+                 qPrintable(infos(form)));
+        // Ticking it fits the picture: rw = 1030 / 1200 < rh, so the height is cut.
+        fit->click();
+        QCOMPARE(open(form)->size(), QSize(1030, 858));
+    }
+
     void resizeShowsThePictureAgain() {
         QTemporaryDir dir;
         writeFile(dir.filePath("a.jpg"), encoded(plainImage(1600, 1200), "JPG"));

@@ -7,11 +7,13 @@
 #include "platform/filelistbox.h"
 #include "platform/picturebox.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -168,6 +170,23 @@ private slots:
         QVERIFY(form.isEnding());
         QCOMPARE(t.endRequests, 1);
         QVERIFY(!form.isVisible());
+    }
+
+    void closingStopsAWaitThatLetsEventsRun() {
+        // A loop waiting seven seconds between pictures ends at once when the window closes.
+        QTemporaryDir dir;
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        form.show();
+        QTimer::singleShot(0, &form, &QWidget::close);
+        bb::SteadyClock clock;
+        QElapsedTimer waited;
+        waited.start();
+        clock.waitEvents(7.0, [&] { return form.isEnding(); });
+        QVERIFY(form.isEnding());
+        QVERIFY2(waited.elapsed() < 5000, "the wait ran on after the window closed");
+        QCOMPARE(t.endRequests, 1);
     }
 
     void controlsHaveTheirDesignNames() {

@@ -156,7 +156,10 @@ void Form1::createControls() {
     msgcountlbl = place(new QPlainTextEdit(this), QStringLiteral("msgcountlbl"), 240, 24, 513, 625);
     msgcountlbl->setAccessibleName(QStringLiteral("Debuginformationen"));
     msgcountlbl->setFrameStyle(QFrame::NoFrame);
-    msgcountlbl->setBackgroundRole(QPalette::Dark); // the application workspace colour
+    // The background of the application workspace: the grey behind documents.
+    QPalette workspace = msgcountlbl->palette();
+    workspace.setColor(QPalette::Base, workspace.color(QPalette::Dark));
+    msgcountlbl->setPalette(workspace);
     msgcountlbl->viewport()->setCursor(Qt::CrossCursor);
     msgcountlbl->setPlainText(QStringLiteral("Debuginformationen\r\n"));
     msgcountlbl->viewport()->installEventFilter(this);

@@ -272,6 +272,8 @@ private slots:
     void dibBlits();
     void stateAndObjects();
     void clipping();
+    void regions_data();
+    void regions();
     void rasterOps();
     void damage_data();
     void damage();
@@ -283,6 +285,7 @@ private slots:
     void manyTinyRecords();
     void officeFiles_data();
     void officeFiles();
+    void officeText();
     void regressions();
 };
 
@@ -673,6 +676,44 @@ void TestWmfPlayer::clipping() {
     QCOMPARE(at(image, 95, 70), name(kWhite)); // outside the intersection
 }
 
+// A region record from scans of (top, bottom, left-right pairs).
+QByteArray region(const QVector<QVector<int>>& scans) {
+    QByteArray p = le16(0) + le16(6) + le32(0) + le16(0) + le16(int(scans.size())) + le16(0);
+    p += le16(0) + le16(0) + le16(100) + le16(100);
+    for (const QVector<int>& scan : scans) {
+        const int xs = int(scan.size()) - 2;
+        p += le16(xs);
+        for (int v : scan)
+            p += le16(v);
+        p += le16(xs);
+    }
+    return p;
+}
+
+void TestWmfPlayer::regions_data() {
+    QTest::addColumn<QByteArray>("scans");
+    // Two bands: 0..50 with x 0..50, 50..100 with x 50..100 and nothing else.
+    QTest::newRow("banded") << region({{0, 50, 0, 50}, {50, 100, 50, 100}});
+    // The same area written as overlapping scans out of order.
+    QTest::newRow("overlapping, out of order")
+        << region({{50, 100, 50, 100}, {0, 50, 0, 30, 20, 50}, {10, 20, 0, 50}});
+}
+
+void TestWmfPlayer::regions() {
+    QFETCH(QByteArray, scans);
+    Wmf fill;
+    fill.raw(0x06FF, scans).brush(kRed).raw(0x0228, le16(0) + le16(1)); // fill region 0, brush 1
+    Wmf clip;
+    clip.raw(0x06FF, scans).rec(0x012C, {0}).brush(kBlue).select(1).rect(0, 0, 100, 100);
+    for (const auto& [data, colour] : {std::pair{fill.picture(), kRed}, {clip.picture(), kBlue}}) {
+        const QImage image = render(data);
+        QCOMPARE(at(image, 25, 25), name(colour));
+        QCOMPARE(at(image, 75, 75), name(colour));
+        QCOMPARE(at(image, 75, 25), name(kWhite));
+        QCOMPARE(at(image, 25, 75), name(kWhite));
+    }
+}
+
 void TestWmfPlayer::rasterOps() {
     Wmf w;
     w.brush(kRed).select(0).rect(0, 0, 100, 100);
@@ -849,14 +890,28 @@ void TestWmfPlayer::officeFiles_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QRgb>("expected");
-    // Made with LibreOffice Draw from the SVG files beside them.
-    QTest::newRow("shapes: red square")
-        << "shapes.wmf" << QSize(200, 150) << QPoint(40, 40) << kRed;
-    QTest::newRow("shapes: blue circle")
-        << "shapes.wmf" << QSize(200, 150) << QPoint(150, 50) << kBlue;
-    QTest::newRow("shapes: green band")
-        << "shapes.wmf" << QSize(200, 150) << QPoint(100, 130) << kGreen;
-    QTest::newRow("shapes: paper") << "shapes.wmf" << QSize(200, 150) << QPoint(100, 90) << kWhite;
+    // Made with LibreOffice (soffice --convert-to wmf) from the SVG and FODG files beside them.
+    const QSize shapes(187, 137), drawing(223, 163), hatch(302, 227);
+    const QRgb yellow = qRgb(255, 255, 0), orange = qRgb(255, 128, 0);
+    const QRgb paleYellow = qRgb(255, 255, 204), darkGreen = qRgb(0, 128, 0);
+    QTest::newRow("shapes: red square") << "shapes.wmf" << shapes << QPoint(30, 30) << kRed;
+    QTest::newRow("shapes: blue circle") << "shapes.wmf" << shapes << QPoint(145, 40) << kBlue;
+    QTest::newRow("shapes: green band") << "shapes.wmf" << shapes << QPoint(93, 125) << kGreen;
+    QTest::newRow("shapes: paper") << "shapes.wmf" << shapes << QPoint(90, 30) << kWhite;
+    QTest::newRow("bitmap: red") << "drawing.wmf" << drawing << QPoint(30, 30) << kRed;
+    QTest::newRow("bitmap: green") << "drawing.wmf" << drawing << QPoint(70, 30) << kGreen;
+    QTest::newRow("bitmap: blue") << "drawing.wmf" << drawing << QPoint(30, 70) << kBlue;
+    QTest::newRow("bitmap: yellow") << "drawing.wmf" << drawing << QPoint(70, 70) << yellow;
+    QTest::newRow("star: arm") << "drawing.wmf" << drawing << QPoint(161, 20) << kBlue;
+    QTest::newRow("star: even-odd centre") << "drawing.wmf" << drawing << QPoint(161, 45) << kWhite;
+    QTest::newRow("thick polyline") << "drawing.wmf" << drawing << QPoint(22, 115) << orange;
+    QTest::newRow("ellipse") << "drawing.wmf" << drawing << QPoint(180, 125) << yellow;
+    QTest::newRow("hatch: border") << "hatch.wmf" << hatch << QPoint(18, 60) << kBlack;
+    QTest::newRow("hatch: ground") << "hatch.wmf" << hatch << QPoint(24, 25) << paleYellow;
+    QTest::newRow("gradient: top step") << "hatch.wmf" << hatch << QPoint(240, 25) << kBlue;
+    QTest::newRow("gradient: last step") << "hatch.wmf" << hatch << QPoint(240, 108) << kWhite;
+    QTest::newRow("dash") << "hatch.wmf" << hatch << QPoint(24, 150) << darkGreen;
+    QTest::newRow("dash gap") << "hatch.wmf" << hatch << QPoint(33, 150) << kWhite;
 }
 
 void TestWmfPlayer::officeFiles() {
@@ -871,6 +926,32 @@ void TestWmfPlayer::officeFiles() {
     QCOMPARE(result.stop, Stop::End);
     QCOMPARE(result.image.size(), size);
     QCOMPARE(at(result.image, point.x(), point.y()), name(expected));
+}
+
+void TestWmfPlayer::officeText() {
+    // The text lines land where LibreOffice put them: "Hallo Welt" below the square, the
+    // rotated word between star and ellipse, "Größe ändern" under the dashes.
+    const QImage shapes = render(readFile(QStringLiteral(BB_TESTDATA "/wmf/shapes.wmf")));
+    QVERIFY(inked(shapes, QRect(10, 75, 90, 25)) > 100);
+    QCOMPARE(inked(shapes, QRect(100, 82, 87, 24)), 0); // between circle and band
+    const QImage drawing = render(readFile(QStringLiteral(BB_TESTDATA "/wmf/drawing.wmf")));
+    const QRect purple = [&] { // the word is purple, smoothed onto white
+        QRect r;
+        for (int y = 0; y < drawing.height(); ++y)
+            for (int x = 0; x < drawing.width(); ++x) {
+                const QRgb c = drawing.pixel(x, y);
+                if (qGreen(c) < 160 && qRed(c) > qGreen(c) + 40 && qBlue(c) > qGreen(c) + 40 &&
+                    qAbs(qRed(c) - qBlue(c)) < 30)
+                    r |= QRect(x, y, 1, 1);
+            }
+        return r;
+    }();
+    QVERIFY2(purple.left() > 100 && purple.right() < 190 && purple.top() > 55 &&
+                 purple.bottom() < 110,
+             "rotated word between star and ellipse");
+    QVERIFY2(purple.height() > 25, "the word climbs at 30 degrees");
+    const QImage hatch = render(readFile(QStringLiteral(BB_TESTDATA "/wmf/hatch.wmf")));
+    QVERIFY(inked(hatch, QRect(20, 165, 200, 40)) > 300);
 }
 
 void TestWmfPlayer::regressions() {

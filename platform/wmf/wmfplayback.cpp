@@ -82,6 +82,27 @@ bool isRasterOp(QPainter::CompositionMode mode) {
     return mode >= QPainter::RasterOp_SourceOrDestination;
 }
 
+// QRegion takes rectangles as they are only when they come in its own banded order; a file's
+// scans need not, and are then joined one by one, a bounded number of them.
+QRegion bandedRegion(const QVector<QRect>& rects) {
+    constexpr int kMostJoined = 2048;
+    bool banded = true;
+    for (qsizetype i = 1; i < rects.size() && banded; ++i) {
+        const QRect& a = rects[i - 1];
+        const QRect& b = rects[i];
+        banded = b.top() == a.top() ? b.bottom() == a.bottom() && b.left() > a.right() + 1
+                                    : b.top() > a.bottom();
+    }
+    QRegion region;
+    if (banded) {
+        region.setRects(rects.constData(), int(rects.size()));
+    } else {
+        for (qsizetype i = 0; i < rects.size() && i < kMostJoined; ++i)
+            region += rects[i];
+    }
+    return region;
+}
+
 } // namespace
 
 Player::Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
@@ -205,6 +226,11 @@ void Player::selectObject(int index) {
 }
 
 void Player::setComposition(QPainter::CompositionMode mode, bool antialias) {
+    // Raster-operation tricks (xor, mask, xor) cancel out only where every pass covers the same
+    // pixels, so once a file uses them its shapes are drawn without smoothing.
+    if (isRasterOp(mode))
+        m_aliased = true;
+    antialias = antialias && !m_aliased;
     if (mode != m_mode) {
         m_p.setCompositionMode(mode);
         m_mode = mode;
@@ -500,7 +526,7 @@ void Player::createRegion(const Record& r) {
         }
         at += 3 + xs + 1;
     }
-    region.region.setRects(rects.constData(), int(rects.size()));
+    region.region = bandedRegion(rects);
     addObject(region);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
@@ -174,11 +175,14 @@ private:
     bool m_penDirty = true, m_brushDirty = true, m_bkDirty = true;
     QPainter::CompositionMode m_mode = QPainter::CompositionMode_SourceOver;
     bool m_antialias = true;
+    bool m_aliased = false; // set for good by the first raster operation
 
     // the last device font, kept while font and mapping stay
     bool m_fontDirty = true;
     QFont m_deviceFont;
+    std::optional<QFontMetricsF> m_metrics;
     double m_ascent = 0, m_descent = 0;
+    bool m_fontOnPainter = false;
 };
 
 } // namespace bb::wmf

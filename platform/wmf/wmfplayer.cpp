@@ -297,7 +297,8 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
             ++result.records;
         }
     }
-    result.image = image.convertToFormat(QImage::Format_ARGB32);
+    image.convertTo(QImage::Format_ARGB32); // in place: a second copy of a large picture hurts
+    result.image = image;
     return result;
 }
 

@@ -158,11 +158,12 @@ QFont Player::deviceFont(double* ascent, double* descent) {
         if (m.averageCharWidth() > 0)
             font.setStretch(qBound(1, qRound(100.0 * wanted / m.averageCharWidth()), 4000));
     }
-    const QFontMetricsF m(font, m_p.device());
+    m_metrics.emplace(font, m_p.device());
     m_deviceFont = font;
-    m_ascent = m.ascent();
-    m_descent = m.descent();
+    m_ascent = m_metrics->ascent();
+    m_descent = m_metrics->descent();
     m_fontDirty = false;
+    m_fontOnPainter = false;
     *ascent = m_ascent;
     *descent = m_descent;
     return m_deviceFont;
@@ -183,20 +184,20 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
     QVector<double> advances;
     double width = 0;
     const bool perChar = text.size() == bytes.size() && (!dx.isEmpty() || dc.charExtra != 0);
-    const QFontMetricsF metrics(font, m_p.device());
+    const bool leftAligned = (dc.textAlign & kTaCenter) == 0;
     if (perChar) {
         advances.resize(text.size());
         for (qsizetype i = 0; i < text.size(); ++i) {
             advances[i] = i < dx.size()
                               ? dx[i] * xScale
-                              : metrics.horizontalAdvance(text[i]) + dc.charExtra * xScale;
+                              : m_metrics->horizontalAdvance(text[i]) + dc.charExtra * xScale;
             width += advances[i];
         }
     } else if (!dx.isEmpty()) {
         for (int d : dx)
             width += d * xScale;
-    } else {
-        width = metrics.horizontalAdvance(text);
+    } else if (!leftAligned || dc.bkOpaque || updateCp) {
+        width = m_metrics->horizontalAdvance(text); // only measured where it matters
     }
 
     double x0 = 0;
@@ -214,14 +215,15 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
     const bool clipToRect = hasRect && (options & kEtoClipped);
     if (clipToRect)
         m_p.save();
-    m_p.resetTransform();
-    const QRect rect = hasRect ? deviceRect(logicalRect.left(), logicalRect.top(),
-                                            logicalRect.right(), logicalRect.bottom())
-                               : QRect();
-    if (hasRect && (options & kEtoOpaque))
-        m_p.fillRect(rect, QColor(dc.bkColor));
-    if (clipToRect)
-        m_p.setClipRect(rect, dc.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (hasRect) {
+        m_p.resetTransform();
+        const QRect rect = deviceRect(logicalRect.left(), logicalRect.top(), logicalRect.right(),
+                                      logicalRect.bottom());
+        if (options & kEtoOpaque)
+            m_p.fillRect(rect, QColor(dc.bkColor));
+        if (clipToRect)
+            m_p.setClipRect(rect, dc.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
 
     if (!text.isEmpty()) {
         const QPointF at = toDevice(ref);
@@ -233,8 +235,12 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
             m_p.fillRect(QRectF(x0, baseline - ascent, width, ascent + descent),
                          QColor(dc.bkColor));
         m_p.setPen(QColor(dc.textColor));
-        m_p.setFont(font);
-        m_p.setBackgroundMode(Qt::TransparentMode);
+        if (!m_fontOnPainter) {
+            m_p.setFont(font);
+            m_fontOnPainter = true;
+        }
+        if (dc.bkOpaque)
+            m_p.setBackgroundMode(Qt::TransparentMode);
         if (perChar) {
             double x = x0;
             for (qsizetype i = 0; i < text.size(); ++i) {
@@ -244,10 +250,13 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
         } else {
             m_p.drawText(QPointF(x0, baseline), text);
         }
-        m_penDirty = m_bkDirty = true;
+        m_penDirty = true;
+        m_bkDirty = m_bkDirty || dc.bkOpaque;
     }
-    if (clipToRect)
-        m_p.restore();
+    if (clipToRect) {
+        m_p.restore(); // brings back the painter's own font
+        m_fontOnPainter = false;
+    }
     m_p.setWorldTransform(m_world);
     if (updateCp && xScale > 0)
         m_dc.position.rx() += width / m_world.m11();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# each for FUZZ_SECONDS (default 600). FUZZ_TARGETS picks some of them ("wmf probe").
+# A target <t> is fuzz/fuzz_<t>.cpp plus the sources listed in sources_<t>; its seeds are
+# fuzz/corpus/<t> and the folders in seeds_<t>. New inputs go to fuzz-build/corpus/<t>,
+# crashes to fuzz-build/artifacts/<t>/.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${FUZZ_BUILD:-$root/fuzz-build}
+seconds=${FUZZ_SECONDS:-600}
+cxx=${FUZZ_CXX:-clang++}
+
+all_targets=(wmf)
+
+sources_wmf=(
+  platform/wmf/wmfplayer.cpp
+  platform/wmf/wmfplayback.cpp
+  platform/wmf/wmftext.cpp
+  platform/wmf/wmfbitmap.cpp
+  platform/wmf/wmfdib.cpp
+)
+seeds_wmf=(tests/data/wmf tests/data/wmf/regress)
+qt_wmf=(Qt6Gui)
+
+read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
+flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fPIC
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+
+build() {
+  local t=$1
+  local -n srcs="sources_$t"
+  local -n qt="qt_$t"
+  mkdir -p "$out"
+  echo "Building fuzz_$t"
+  # shellcheck disable=SC2046
+  "$cxx" "${flags[@]}" -I"$root" $(pkg-config --cflags "${qt[@]}") \
+    "$root/fuzz/fuzz_$t.cpp" "${srcs[@]/#/$root/}" \
+    $(pkg-config --libs "${qt[@]}") -o "$out/fuzz_$t"
+}
+
+# Font lookups keep fontconfig patterns for the life of the process; they are not ours to free.
+leak_suppressions() {
+  printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
+}
+
+run() {
+  local t=$1
+  local -n seeds="seeds_$t"
+  local work="$out/corpus/$t" artifacts="$out/artifacts/$t/"
+  mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$t"
+  local dirs=("$work" "$root/fuzz/corpus/$t")
+  for s in "${seeds[@]}"; do
+    [ -d "$root/$s" ] && dirs+=("$root/$s")
+  done
+  echo "Fuzzing $t for $seconds s"
+  LSAN_OPTIONS="suppressions=$out/lsan.supp:print_suppressions=0" QT_QPA_PLATFORM=offscreen \
+    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2560 -max_len=262144 -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "${dirs[@]}"
+}
+
+for t in "${targets[@]}"; do
+  build "$t"
+done
+leak_suppressions
+for t in "${targets[@]}"; do
+  run "$t"
+done

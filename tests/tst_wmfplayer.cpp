@@ -281,6 +281,7 @@ private slots:
     void objectTable();
     void hostileDibs_data();
     void hostileDibs();
+    void patternBrushBounds();
     void playbackBounds();
     void manyTinyRecords();
     void officeFiles_data();
@@ -838,6 +839,24 @@ void TestWmfPlayer::hostileDibs() {
     QCOMPARE(at(result.image, 75, 75), name(kBlue)); // and the records after it still play
 }
 
+void TestWmfPlayer::patternBrushBounds() {
+    // A pattern is kept while its brush lives, so its size is bounded: a 1024 by 1024 pattern
+    // is taken, a larger one paints nothing (its slot stays, so later indices hold).
+    for (const auto& [side, expected] : {std::pair{1024, kRed}, {1025, kWhite}}) {
+        QByteArray bits = le32(40) + le32(side) + le32(side) + le16(1) + le16(1) + le32(0) +
+                          le32(0) + le32(0) + le32(0) + le32(2) + le32(0) +
+                          QByteArray::fromHex("0000ff00"
+                                              "ff000000"); // red, blue as BGR0
+        bits += QByteArray((side + 31) / 32 * 4 * side, '\0');
+        Wmf w;
+        w.raw(kDibCreatePatternBrush, le16(5) + le16(0) + bits).brush(kBlue);
+        w.select(0).rect(0, 0, 50, 100).select(1).rect(50, 0, 100, 100);
+        const QImage image = render(w.picture());
+        QCOMPARE(at(image, 25, 50), name(expected));
+        QCOMPARE(at(image, 75, 50), name(kBlue));
+    }
+}
+
 void TestWmfPlayer::playbackBounds() {
     Wmf w;
     w.brush(kRed).select(0).rect(0, 0, 50, 100).brush(kBlue).select(1).rect(50, 0, 100, 100);
@@ -955,18 +974,22 @@ void TestWmfPlayer::officeText() {
 }
 
 void TestWmfPlayer::regressions() {
-    // Inputs that once crashed or hung the player; each must play to some end quickly.
+    // Inputs that once crashed the player or held it far beyond its time bound. Each must play
+    // to some end, and within a second of the bound: a single record may not run on for long.
     const QDir dir(QStringLiteral(BB_TESTDATA "/wmf/regress"));
     const QStringList files = dir.entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
+    Limits limits;
+    limits.maxMilliseconds = 1000;
     for (const QString& file : files) {
         const QByteArray data = readFile(dir.filePath(file));
         QElapsedTimer clock;
         clock.start();
-        const PlayResult result = play(data);
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(file));
-        if (result.stop != Stop::NoMetafile)
-            QVERIFY2(!result.image.isNull(), qPrintable(file));
+        const PlayResult result = play(data, {}, limits);
+        QVERIFY2(clock.elapsed() < 2000,
+                 qPrintable(file + ": " + QString::number(clock.elapsed())));
+        QVERIFY2(result.stop != Stop::NoMetafile, qPrintable(file));
+        QVERIFY2(!result.image.isNull(), qPrintable(file));
     }
 }
 

@@ -10,6 +10,8 @@ namespace bb::wmf {
 namespace {
 
 constexpr int kHalftone = 4; // stretch mode that asks for smoothing
+constexpr qint64 kMostPatternPixels = 1024 * 1024;
+constexpr qint64 kPatternBudget = 32 * 1024 * 1024;
 
 // The operation index of a ternary raster operation (its third byte).
 int rop3Index(quint32 rop) {
@@ -52,15 +54,18 @@ bool topDownDib(Bytes dib) {
 void Player::createPatternBrush(const Record& r, bool dib) {
     BrushObject brush;
     brush.style = 3;
+    // Patterns live as long as their objects: each is bounded, and so is their sum, since a
+    // few bytes of one bit a pixel would otherwise hold many times their size.
+    const qint64 most = qMin(kMostPatternPixels, kPatternBudget - m_patternPixels);
     if (dib) {
         // Style, colour usage, then the bitmap; a plain pattern always has RGB colours.
         const bool paletteIndices = r.u(0) != 3 && r.u(1) == 1;
-        brush.pattern =
-            decodeDib(r.params.mid(4), paletteIndices, m_dc.palette, m_limits.maxPixels);
+        brush.pattern = decodeDib(r.params.mid(4), paletteIndices, m_dc.palette, most);
     } else {
-        brush.pattern = decodeMonoBitmap16(r.params, m_limits.maxPixels);
+        brush.pattern = decodeMonoBitmap16(r.params, most);
         brush.mono = true;
     }
+    m_patternPixels += qint64(brush.pattern.width()) * brush.pattern.height();
     addObject(brush); // a pattern that fails to decode paints nothing, but keeps its slot
 }
 
@@ -187,8 +192,12 @@ void Player::paintRegion(const QRegion& logical, const QBrush& brush) {
     if (brush.style() == Qt::NoBrush)
         return;
     applyBackground();
-    for (const QRect& rect : logical)
+    int n = 0;
+    for (const QRect& rect : logical) {
+        if ((++n & 255) == 0 && outOfTime())
+            break;
         m_p.fillRect(QRectF(rect.x(), rect.y(), rect.width(), rect.height()), brush);
+    }
 }
 
 void Player::playRegion(const Record& r) {

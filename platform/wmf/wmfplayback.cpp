@@ -12,6 +12,12 @@ namespace {
 // SaveDC nests a handful of levels in real files; a hostile file would pile up states.
 constexpr size_t kMaxSavedStates = 1024;
 
+// Wide strokes of many segments cost the rasterizer dearly (each join of a pen as wide as the
+// picture crosses all of its lines); they are drawn in pieces of this many segments, watching
+// the clock between pieces.
+constexpr qsizetype kStrokePiece = 64;
+constexpr double kCheapPenPixels = 16;
+
 double metricUnitsPerInch(int mapMode) {
     switch (mapMode) {
     case 2:
@@ -106,8 +112,8 @@ QRegion bandedRegion(const QVector<QRect>& rects) {
 } // namespace
 
 Player::Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
-               const Limits& limits)
-    : m_p(painter), m_frame(frame), m_imageSize(imageSize), m_limits(limits) {
+               const Limits& limits, const QElapsedTimer& clock)
+    : m_p(painter), m_frame(frame), m_imageSize(imageSize), m_limits(limits), m_clock(clock) {
     m_objectCapacity = qBound(0, header.objects, qMax(0, limits.maxObjects));
     const QRectF& f = frame.rect;
     const double sx = imageSize.width() / f.width();
@@ -409,6 +415,33 @@ void Player::playShape(const Record& r) {
     }
 }
 
+bool Player::strokeIsCostly(qsizetype points) const {
+    const QPen& pen = m_p.pen();
+    return points > kStrokePiece && pen.style() != Qt::NoPen &&
+           pen.widthF() * std::abs(m_world.m11()) > kCheapPenPixels;
+}
+
+void Player::strokeInPieces(const QPolygonF& poly, bool closed) {
+    const qsizetype n = poly.size();
+    for (qsizetype start = 0; start + 1 < n; start += kStrokePiece) {
+        if (outOfTime())
+            return;
+        const qsizetype count = qMin<qsizetype>(kStrokePiece + 1, n - start);
+        m_p.drawPolyline(poly.constData() + start, int(count));
+    }
+    if (closed && n > 2)
+        m_p.drawLine(poly.last(), poly.first());
+}
+
+void Player::fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines) {
+    const QPen pen = m_p.pen();
+    m_p.setPen(Qt::NoPen);
+    m_p.drawPath(path);
+    m_p.setPen(pen);
+    for (const QPolygonF& poly : outlines)
+        strokeInPieces(poly, true);
+}
+
 void Player::playPoly(const Record& r) {
     const qint64 n = qMin<qint64>(r.u(0), (r.words() - 1) / 2);
     if (n <= 0)
@@ -417,10 +450,21 @@ void Player::playPoly(const Record& r) {
     for (qint64 i = 0; i < n; ++i)
         poly[int(i)] = QPointF(r.s(1 + 2 * i), r.s(2 + 2 * i));
     if (r.function == fn::Polygon) {
-        if (prepareFill())
+        if (!prepareFill())
+            return;
+        if (strokeIsCostly(poly.size())) {
+            QPainterPath path;
+            path.setFillRule(m_dc.fillRule);
+            path.addPolygon(poly);
+            fillThenStroke(path, {poly});
+        } else {
             m_p.drawPolygon(poly, m_dc.fillRule);
+        }
     } else if (prepareStroke()) {
-        m_p.drawPolyline(poly);
+        if (strokeIsCostly(poly.size()))
+            strokeInPieces(poly, false);
+        else
+            m_p.drawPolyline(poly);
     }
 }
 
@@ -432,6 +476,8 @@ void Player::playPolyPolygon(const Record& r) {
     qint64 at = 1 + count;
     QPainterPath path;
     path.setFillRule(m_dc.fillRule);
+    QVector<QPolygonF> polys;
+    qsizetype points = 0;
     for (qint64 i = 0; i < count && available > 0; ++i) {
         const qint64 n = qMin<qint64>(r.u(1 + i), available);
         if (n == 0)
@@ -441,11 +487,17 @@ void Player::playPolyPolygon(const Record& r) {
             poly[int(k)] = QPointF(r.s(at + 2 * k), r.s(at + 2 * k + 1));
         path.addPolygon(poly);
         path.closeSubpath();
+        polys.append(poly);
+        points += poly.size();
         at += 2 * n;
         available -= n;
     }
-    if (!path.isEmpty())
-        drawShape(path, true);
+    if (path.isEmpty() || !prepareFill())
+        return;
+    if (strokeIsCostly(points))
+        fillThenStroke(path, polys);
+    else
+        m_p.drawPath(path);
 }
 
 void Player::playArc(const Record& r) {

@@ -101,12 +101,15 @@ struct Dc {
 
 class Player {
 public:
+    // `clock` runs since playback began; long records give up when it passes the time limit.
     Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
-           const Limits& limits);
+           const Limits& limits, const QElapsedTimer& clock);
 
     void play(const Record& r);
 
 private:
+    bool outOfTime() const { return m_clock.elapsed() >= m_limits.maxMilliseconds; }
+
     // mapping
     void updateTransform();
     QPointF toDevice(QPointF logical) const { return m_world.map(logical); }
@@ -129,6 +132,9 @@ private:
     QBrush makeBrush(const BrushObject& b) const;
     QPen makePen() const;
     void drawShape(const QPainterPath& path, bool closed);
+    bool strokeIsCostly(qsizetype points) const;
+    void strokeInPieces(const QPolygonF& poly, bool closed);
+    void fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines);
 
     // records
     void playShape(const Record& r);
@@ -161,6 +167,8 @@ private:
     Frame m_frame;
     QSize m_imageSize;
     Limits m_limits;
+    const QElapsedTimer& m_clock;
+    qint64 m_patternPixels = 0; // pattern bitmaps decoded so far
     QTransform m_frameToImage;
     QTransform m_world;
     Dc m_dc;

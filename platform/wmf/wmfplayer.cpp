@@ -276,7 +276,7 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        Player player(painter, frame, size, *header, limits);
+        Player player(painter, frame, size, *header, limits, clock);
         RecordWalk walk(file, header->recordsAt);
         Record r;
         result.stop = Stop::End;
@@ -285,7 +285,8 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
                 result.stop = Stop::RecordLimit;
                 break;
             }
-            if ((result.records & 15) == 0 && clock.elapsed() >= limits.maxMilliseconds) {
+            // Checked before every record: one record can take long on its own.
+            if (clock.elapsed() >= limits.maxMilliseconds) {
                 result.stop = Stop::TimeLimit;
                 break;
             }

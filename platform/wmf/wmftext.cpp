@@ -243,7 +243,8 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
             m_p.setBackgroundMode(Qt::TransparentMode);
         if (perChar) {
             double x = x0;
-            for (qsizetype i = 0; i < text.size(); ++i) {
+            // Letters stacked by the file's spacing could each cover the picture.
+            for (qsizetype i = 0; i < text.size() && ((i & 31) || !outOfTime()); ++i) {
                 m_p.drawText(QPointF(x, baseline), QString(text[i]));
                 x += advances[i];
             }

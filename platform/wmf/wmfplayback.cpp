@@ -18,6 +18,8 @@ constexpr size_t kMaxSavedStates = 1024;
 constexpr qsizetype kStrokePiece = 64;
 constexpr double kCheapPenPixels = 16;
 
+constexpr double kMostCoordinate = 2147483647.0; // extents and origins, as GDI's 32-bit ints
+
 double metricUnitsPerInch(int mapMode) {
     switch (mapMode) {
     case 2:
@@ -633,13 +635,16 @@ void Player::play(const Record& r) {
         updateTransform();
         break;
     case fn::OffsetWindowOrg:
-        dc.windowOrg += xy;
-        updateTransform();
+    case fn::OffsetViewportOrg: {
+        // GDI keeps origins in 32 bits; beyond that repeated offsets are nonsense.
+        QPointF& org = r.function == fn::OffsetWindowOrg ? dc.windowOrg : dc.viewportOrg;
+        if (std::abs(org.x() + xy.x()) <= kMostCoordinate &&
+            std::abs(org.y() + xy.y()) <= kMostCoordinate) {
+            org += xy;
+            updateTransform();
+        }
         break;
-    case fn::OffsetViewportOrg:
-        dc.viewportOrg += xy;
-        updateTransform();
-        break;
+    }
     case fn::SetWindowExt:
     case fn::SetViewportExt:
         if (xy.x() != 0 && xy.y() != 0) {
@@ -655,7 +660,8 @@ void Player::play(const Record& r) {
             break;
         const QPointF scaled(std::trunc(ext.x() * r.s(3) / r.s(2)),
                              std::trunc(ext.y() * r.s(1) / r.s(0)));
-        if (scaled.x() != 0 && scaled.y() != 0) {
+        if (scaled.x() != 0 && scaled.y() != 0 && std::abs(scaled.x()) <= kMostCoordinate &&
+            std::abs(scaled.y()) <= kMostCoordinate) {
             ext = scaled;
             updateTransform();
         }

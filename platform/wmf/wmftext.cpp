@@ -156,7 +156,7 @@ QFont Player::deviceFont(double* ascent, double* descent) {
         const QFontMetricsF m(font, m_p.device());
         const double wanted = std::abs(f.width) * std::abs(m_world.m11());
         if (m.averageCharWidth() > 0)
-            font.setStretch(qBound(1, qRound(100.0 * wanted / m.averageCharWidth()), 4000));
+            font.setStretch(int(qBound(1.0, 100.0 * wanted / m.averageCharWidth(), 4000.0)));
     }
     m_metrics.emplace(font, m_p.device());
     m_deviceFont = font;
@@ -225,8 +225,11 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
             m_p.setClipRect(rect, dc.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
-    if (!text.isEmpty()) {
-        const QPointF at = toDevice(ref);
+    const QPointF at = toDevice(ref);
+    // Far beyond the picture the text cannot reach it, and Qt's fixed-point glyph positions
+    // would overflow.
+    constexpr double kFar = 1 << 24;
+    if (!text.isEmpty() && std::abs(at.x()) < kFar && std::abs(at.y()) < kFar) {
         QTransform place = QTransform::fromTranslate(at.x(), at.y());
         if (dc.font.escapement % 3600 != 0)
             place.rotate(-dc.font.escapement / 10.0);

@@ -96,7 +96,7 @@ QByteArray metafile(const std::vector<Shape>& shapes) {
         w.rec(0x02FC, Writer::w16(0) + Writer::colour(colourOf(c)) + Writer::w16(0));
     w.rec(0x02FA, Writer::w16(5) + Writer::w16(0) + Writer::w16(0) + Writer::colour(0)); // no pen
     w.rec(0x012D, Writer::w16(kColours));
-    QByteArray font = Writer::w16(-kFontPixels) + QByteArray(8, '\0') + Writer::w16(400) +
+    QByteArray font = Writer::w16(-kFontPixels) + QByteArray(6, '\0') + Writer::w16(400) +
                       QByteArray(8, '\0') + QByteArray("DejaVu Sans").leftJustified(32, '\0');
     w.rec(0x02FB, font);
     w.rec(0x012D, Writer::w16(kColours + 1));

@@ -16,6 +16,7 @@ all_targets=(wmf)
 sources_wmf=(
   platform/wmf/wmfplayer.cpp
   platform/wmf/wmfplayback.cpp
+  platform/wmf/wmfobjects.cpp
   platform/wmf/wmftext.cpp
   platform/wmf/wmfbitmap.cpp
   platform/wmf/wmfdib.cpp

@@ -76,6 +76,24 @@ enum : quint16 {
 };
 } // namespace fn
 
+// Logical units an inch of the metric mapping modes; 0 for the others.
+inline double metricUnitsPerInch(int mapMode) {
+    switch (mapMode) {
+    case 2:
+        return 254; // 0.1 mm
+    case 3:
+        return 2540; // 0.01 mm
+    case 4:
+        return 100; // 0.01 inch
+    case 5:
+        return 1000; // 0.001 inch
+    case 6:
+        return 1440; // twips
+    default:
+        return 0;
+    }
+}
+
 // Little-endian reads at a byte offset; out-of-range reads give 0.
 class Bytes {
 public:

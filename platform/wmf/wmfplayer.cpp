@@ -25,24 +25,6 @@ bool plainHeaderAt(Bytes b, qint64 at) {
            (version == 0x0100 || version == 0x0300);
 }
 
-// Logical units an inch of the metric mapping modes; 0 for the others.
-double metricUnitsPerInch(int mapMode) {
-    switch (mapMode) {
-    case 2:
-        return 254; // 0.1 mm
-    case 3:
-        return 2540; // 0.01 mm
-    case 4:
-        return 100; // 0.01 inch
-    case 5:
-        return 1000; // 0.001 inch
-    case 6:
-        return 1440; // twips
-    default:
-        return 0;
-    }
-}
-
 void extend(QRectF& bounds, bool& any, QPointF p) {
     if (!any) {
         bounds = QRectF(p, p);
@@ -109,9 +91,10 @@ void extendByRecord(const Record& r, QRectF& bounds, bool& any) {
         yx(1 + (r.u(0) + 1) / 2);
         break;
     case fn::StretchDib:
-        if (r.hasWords(11))
-            extend(bounds, any, QPointF(r.s(10), r.s(9))),
-                extend(bounds, any, QPointF(r.s(10) + r.s(8), r.s(9) + r.s(7)));
+        if (r.hasWords(11)) { // destination x, y, width, height
+            extend(bounds, any, QPointF(r.s(10), r.s(9)));
+            extend(bounds, any, QPointF(r.s(10) + r.s(8), r.s(9) + r.s(7)));
+        }
         break;
     default:
         break;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # each for FUZZ_SECONDS (default 600). FUZZ_TARGETS picks some of them ("wmf probe").
-# A target <t> is fuzz/fuzz_<t>.cpp plus the sources listed in sources_<t>; its seeds are
-# fuzz/corpus/<t> and the folders in seeds_<t>. New inputs go to fuzz-build/corpus/<t>,
-# crashes to fuzz-build/artifacts/<t>/.
+# To add a target <t>: write fuzz/fuzz_<t>.cpp, add <t> to all_targets and define its three
+# lists (empty ones too): sources_<t> (sources compiled with it), seeds_<t> (folders of seed
+# inputs besides fuzz/corpus/<t>) and qt_<t> (pkg-config modules). New inputs go to
+# fuzz-build/corpus/<t>, crashes to fuzz-build/artifacts/<t>/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -182,19 +185,28 @@ EntryKind entryKind(int dirFd, const dirent* e) {
     }
 }
 
+// Units of the two kinds of text the wildcard match runs on: key bytes and QString text.
+inline unsigned unitOf(char c) {
+    return static_cast<unsigned char>(c);
+}
+inline unsigned unitOf(QChar c) {
+    return c.unicode();
+}
+
 // DOS-style wildcard match of case-folded texts: "*" any run, "?" one character.
-bool wildcardMatch(const QString& pattern, const QString& text) {
-    int p = 0;
-    int t = 0;
-    int starP = -1;
-    int starT = 0;
-    const int pn = int(pattern.size());
-    const int tn = int(text.size());
+template <typename View> bool wildcardMatch(View pattern, View text) {
+    const auto unit = [](View v, qsizetype i) { return unitOf(v[i]); };
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype starP = -1;
+    qsizetype starT = 0;
+    const qsizetype pn = qsizetype(pattern.size());
+    const qsizetype tn = qsizetype(text.size());
     while (t < tn) {
-        if (p < pn && (pattern.at(p) == QLatin1Char('?') || pattern.at(p) == text.at(t))) {
+        if (p < pn && (unit(pattern, p) == '?' || unit(pattern, p) == unit(text, t))) {
             ++p;
             ++t;
-        } else if (p < pn && pattern.at(p) == QLatin1Char('*')) {
+        } else if (p < pn && unit(pattern, p) == '*') {
             starP = p++;
             starT = t;
         } else if (starP >= 0) {
@@ -204,10 +216,107 @@ bool wildcardMatch(const QString& pattern, const QString& text) {
             return false;
         }
     }
-    while (p < pn && pattern.at(p) == QLatin1Char('*'))
+    while (p < pn && unit(pattern, p) == '*')
         ++p;
     return p == pn;
 }
+
+// A pattern over the keys of ASCII names. Nearly every pattern of the file list is "*.ext",
+// which needs no backtracking: the end of the key is compared straight away.
+class BytePattern {
+public:
+    // A character beyond ASCII never matches one of an ASCII name, so it becomes a byte no
+    // such key holds.
+    explicit BytePattern(const QString& folded) {
+        for (const QChar c : folded)
+            m_pattern.push_back(c.unicode() < 0x80 ? char(c.unicode()) : '\x80');
+        m_suffixOnly = !m_pattern.empty() && m_pattern[0] == '*' &&
+                       m_pattern.find_first_of("*?", 1) == std::string::npos;
+    }
+    bool matches(std::string_view key) const {
+        if (!m_suffixOnly)
+            return wildcardMatch(std::string_view(m_pattern), key);
+        // From the end backwards: a wrong extension mostly shows in its last letter.
+        const size_t n = m_pattern.size() - 1;
+        if (key.size() < n)
+            return false;
+        for (size_t i = 1; i <= n; ++i) {
+            if (key[key.size() - i] != m_pattern[m_pattern.size() - i])
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::string m_pattern;
+    bool m_suffixOnly = false;
+};
+
+// Keys: the case-folded name as bytes, for the existence cache and the listing's order. A unit
+// of the folded text below 0x80 is one byte, any other three bytes from 0x80 up (its top 4,
+// middle 6 and low 6 bits), so that keys compare as bytes in the order of their UTF-16 units,
+// the order QString::compare gives, and hold no zero byte (names hold no NUL).
+// Nearly all names are ASCII, whose case folding only turns A-Z into a-z: their key is made
+// from the entry's bytes directly. Decoding and folding every name into two QStrings was most
+// of the time of a big listing. A key follows the folded text, not the raw name, so
+// "\u212A.jpg" (with the Kelvin sign) meets "k.jpg".
+
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+}
+
+// Appends the key of the ASCII name `bytes` (`size` bytes) to `out`; false, and `out` as it
+// was, when the name is not ASCII.
+bool appendAsciiKey(std::string& out, const char* bytes, size_t size) {
+    const size_t at = out.size();
+    out.resize(at + size);
+    char* to = &out[at];
+    for (size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            out.resize(at);
+            return false;
+        }
+        to[i] = foldAscii(bytes[i]);
+    }
+    return true;
+}
+
+// Appends the key of an already folded text.
+void appendFoldedKey(std::string& out, QStringView folded) {
+    for (const QChar c : folded) {
+        const unsigned u = c.unicode();
+        if (u < 0x80) {
+            out.push_back(char(u));
+        } else {
+            out.push_back(char(0x80 | (u >> 12)));
+            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        }
+    }
+}
+
+bool isAsciiText(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The key of a name asked for.
+std::string keyOf(const QString& name) {
+    std::string key;
+    if (isAsciiText(name)) {
+        key.reserve(size_t(name.size()));
+        for (const QChar c : name)
+            key.push_back(foldAscii(char(c.unicode())));
+    } else {
+        appendFoldedKey(key, name.toCaseFolded());
+    }
+    return key;
+}
+
+// Where one key stands in a run of key bytes.
+struct KeySpan {
+    quint32 at;
+    quint32 size;
+};
 
 bool hasWildcard(const QString& s) {
     return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
@@ -219,9 +328,6 @@ struct FolderCache {
     qint64 mtimeNs = 0;
     qint64 ctimeNs = 0;
     bool trusted = false;
-    // Case-folded names of the ordinary files with their number of spellings (a case-sensitive
-    // file system may hold "A.jpg" and "a.jpg").
-    QHash<QString, int> names;
 
     bool matches(const struct stat& st) const {
         return dev == st.st_dev && ino == st.st_ino && mtimeNs == nanoseconds(st.st_mtim) &&
@@ -238,6 +344,36 @@ struct FolderCache {
         ctimeNs = nanoseconds(st.st_ctim);
         trusted = true;
     }
+
+    // The keys of the ordinary files as a listing or a scan read them. The index over them is
+    // made on the first test only: most listings (each refresh of the file list) are followed
+    // by none, and for a big folder the index cost as much as the rest of the listing.
+    void setKeys(const std::string& bytes, std::vector<KeySpan> spans) {
+        m_index.clear();
+        m_keyBytes = QByteArray::fromStdString(bytes);
+        m_spans = std::move(spans);
+        m_indexed = false;
+    }
+
+    // Keys with their number of spellings (a case-sensitive file system may hold "A.jpg" and
+    // "a.jpg"). The keys read with the folder are views into its key bytes, which are shared,
+    // never changed, and live as long as the index; names added later own their bytes.
+    QHash<QByteArray, int>& index() {
+        if (!m_indexed) {
+            m_index.reserve(qsizetype(m_spans.size()));
+            for (const KeySpan& s : m_spans)
+                ++m_index[QByteArray::fromRawData(m_keyBytes.constData() + s.at, s.size)];
+            m_spans = {};
+            m_indexed = true;
+        }
+        return m_index;
+    }
+
+private:
+    QByteArray m_keyBytes;
+    std::vector<KeySpan> m_spans;
+    bool m_indexed = false;
+    QHash<QByteArray, int> m_index;
 };
 
 struct Registry {
@@ -264,15 +400,21 @@ bool scanFolder(const QString& folder, FolderCache& cache) {
     DIR* dir = ::opendir(path.constData());
     if (!dir)
         return false;
-    cache.names.clear();
+    std::string keys;
+    std::vector<KeySpan> spans;
     const int fd = dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         if (e->d_name[0] == '.' || entryKind(fd, e) != EntryKind::File)
             continue;
-        bool undecodable = false;
-        ++cache.names[decodeEntry(e->d_name, undecodable).toCaseFolded()];
+        const size_t at = keys.size();
+        if (!appendAsciiKey(keys, e->d_name, std::strlen(e->d_name))) {
+            bool undecodable = false;
+            appendFoldedKey(keys, decodeEntry(e->d_name, undecodable).toCaseFolded());
+        }
+        spans.push_back({quint32(at), quint32(keys.size() - at)});
     }
     ::closedir(dir);
+    cache.setKeys(keys, std::move(spans));
     cache.stamp(st);
     return true;
 }
@@ -323,7 +465,8 @@ int existingSpellings(const QString& folder, const QString& name) {
             return 0;
         }
     }
-    return it->names.value(name.toCaseFolded(), 0);
+    const std::string wanted = keyOf(name);
+    return it->index().value(QByteArray::fromRawData(wanted.data(), qsizetype(wanted.size())), 0);
 }
 
 // Keeps the existence cache of `folder` in step with a change we make ourselves, so that a batch
@@ -354,13 +497,15 @@ public:
             r.folders.erase(it);
             return;
         }
+        QHash<QByteArray, int>& index = it->index();
         for (const QString& name : std::as_const(m_removed)) {
-            const auto n = it->names.find(name.toCaseFolded());
-            if (n != it->names.end() && --n.value() <= 0)
-                it->names.erase(n);
+            const std::string key = keyOf(name);
+            const auto n = index.find(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
+            if (n != index.end() && --n.value() <= 0)
+                index.erase(n);
         }
         for (const QString& name : std::as_const(m_added))
-            ++it->names[name.toCaseFolded()];
+            ++index[QByteArray::fromStdString(keyOf(name))];
         // Our own change is known; keep trusting the cache at the folder's new time stamps.
         it->dev = st.st_dev;
         it->ino = st.st_ino;
@@ -457,6 +602,50 @@ int renameViaTemporary(const QString& folder, const QByteArray& from, const QByt
     return EEXIST;
 }
 
+// A listed entry as it is sorted. Its key is in the listing's key bytes, its name in its names.
+struct ListedEntry {
+    quint64 head[2]; // 16 key bytes after the part all keys share, as numbers; zero past the end
+    quint32 keyAt;
+    quint32 keySize;
+    quint32 nameAt;
+};
+
+// `size` bytes of `key` as a number that orders as the bytes do, zero after them.
+quint64 headNumber(const char* key, size_t size) {
+    quint64 head = 0;
+    for (size_t i = 0; i < 8; ++i)
+        head = (head << 8) | (i < size ? static_cast<unsigned char>(key[i]) : 0u);
+    return head;
+}
+
+unsigned headByte(const ListedEntry& e, int pos) {
+    return unsigned(e.head[pos / 8] >> (56 - 8 * (pos % 8))) & 0xFF;
+}
+
+// Stable radix sort by the 16 head bytes, the last byte first. A comparison sort took a third
+// of the time of listing 100,000 names; here a byte position that is the same in every entry
+// (most of them, in a folder of numbered pictures) costs no pass at all.
+void sortByHead(std::vector<ListedEntry>& entries) {
+    constexpr int kPositions = 16;
+    std::vector<quint32> counts(kPositions * 256);
+    for (const ListedEntry& e : entries) {
+        for (int pos = 0; pos < kPositions; ++pos)
+            ++counts[size_t(pos) * 256 + headByte(e, pos)];
+    }
+    std::vector<ListedEntry> scratch(entries.size());
+    for (int pos = kPositions - 1; pos >= 0; --pos) {
+        quint32* count = &counts[size_t(pos) * 256];
+        if (entries.empty() || count[headByte(entries.front(), pos)] == entries.size())
+            continue;
+        quint32 start = 0;
+        for (int b = 0; b < 256; ++b)
+            start += std::exchange(count[b], start);
+        for (const ListedEntry& e : entries)
+            scratch[count[headByte(e, pos)]++] = e;
+        entries.swap(scratch);
+    }
+}
+
 } // namespace
 
 QChar folderSeparator() {
@@ -488,22 +677,28 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     }
     if (patterns.isEmpty() || pattern.contains(QChar(0)))
         return {};
+    std::vector<BytePattern> bytePatterns;
+    for (const QString& p : std::as_const(patterns))
+        bytePatterns.emplace_back(p);
 
     // The listing reads every name anyway; it leaves them to the existence test as well, so the
     // test right after a listing needs no scan of its own.
     const QByteArray folderPath = folderBytes(folder);
     struct stat folderStat {};
     const bool statted = ::stat(folderPath.constData(), &folderStat) == 0;
-    QHash<QString, int> fileNames;
     DIR* dir = ::opendir(folderPath.constData());
     if (!dir)
         return {};
-    struct Entry {
-        QString folded;
-        QString name;
-    };
-    std::vector<Entry> found;
+    std::string keys;
+    std::vector<KeySpan> fileKeys; // every ordinary file, for the existence test
+    std::vector<ListedEntry> found;
+    std::vector<QString> names;
+    size_t shared = 0; // how many bytes all keys of `found` begin with
+    bool dot = false;
+    bool dotDot = false;
     QStringList undecodable;
+    QString name;
+    QString folded;
     const int fd = dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         const bool dots = isDotOrDotDot(e->d_name);
@@ -517,57 +712,112 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         }
         if (kind == EntryKind::Folder ? !(withFolders || onlyFolders) : onlyFolders)
             continue;
+        const size_t size = std::strlen(e->d_name);
+        const size_t at = keys.size();
+        const bool ascii = appendAsciiKey(keys, e->d_name, size);
         bool bad = false;
-        QString name = decodeEntry(e->d_name, bad);
-        QString folded = name.toCaseFolded();
+        if (!ascii) {
+            name = decodeEntry(e->d_name, bad);
+            folded = name.toCaseFolded();
+            appendFoldedKey(keys, folded);
+        }
+        const std::string_view key(keys.data() + at, keys.size() - at);
         if (!dots && kind == EntryKind::File)
-            ++fileNames[folded];
-        if (!std::any_of(patterns.cbegin(), patterns.cend(),
-                         [&](const QString& p) { return wildcardMatch(p, folded); }))
+            fileKeys.push_back({quint32(at), quint32(key.size())});
+
+        const bool matched =
+            ascii ? std::any_of(bytePatterns.cbegin(), bytePatterns.cend(),
+                                [&](const BytePattern& p) { return p.matches(key); })
+                  : std::any_of(patterns.cbegin(), patterns.cend(), [&](const QString& p) {
+                        return wildcardMatch(QStringView(p), QStringView(folded));
+                    });
+        if (!matched)
             continue;
+        if (dots) {
+            (size == 1 ? dot : dotDot) = true;
+            continue;
+        }
+        if (found.empty()) {
+            shared = key.size();
+        } else {
+            const char* first = keys.data() + found.front().keyAt;
+            size_t n = 0;
+            while (n < shared && n < key.size() && first[n] == key[n])
+                ++n;
+            shared = n;
+        }
+        if (ascii)
+            name = QString::fromLatin1(e->d_name, qsizetype(size));
         if (bad)
             undecodable.append(name);
-        found.push_back({std::move(folded), std::move(name)});
+        found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
+        names.push_back(std::move(name));
     }
     ::closedir(dir);
 
     {
         Registry& r = registry();
         QMutexLocker lock(&r.mutex);
-        for (const QString& name : std::as_const(undecodable))
-            r.undecodable.insert(undecodableKey(folder, name));
+        for (const QString& n : std::as_const(undecodable))
+            r.undecodable.insert(undecodableKey(folder, n));
         struct stat after {};
-        // Only when nothing changed while we read: then the names are the folder's names.
-        if (statted && ::stat(folderPath.constData(), &after) == 0 && S_ISDIR(after.st_mode) &&
+        // Only when nothing changed while we read: then the names are the folder's names. A
+        // listing of the folders alone has not seen the files.
+        if (!onlyFolders && statted && ::stat(folderPath.constData(), &after) == 0 &&
+            S_ISDIR(after.st_mode) &&
             nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
             nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim)) {
             const QString key = folderKey(folder);
             if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
                 r.folders.clear();
             FolderCache& cache = r.folders[key];
-            cache.names = std::move(fileNames);
+            cache.setKeys(keys, std::move(fileKeys));
             cache.stamp(after);
         }
     }
 
     // "." and ".." first, as the file systems that have an order give them; then by name,
-    // letter case ignored, ties in a fixed order.
-    const auto rank = [](const QString& n) {
-        return n == QLatin1String(".") ? 0 : n == QLatin1String("..") ? 1 : 2;
+    // letter case ignored, ties in a fixed order: by key, then by name. The bytes all keys
+    // begin with decide nothing, so the heads start after them.
+    for (ListedEntry& e : found) {
+        const char* rest = keys.data() + e.keyAt + shared;
+        const size_t restSize = e.keySize - shared;
+        e.head[0] = headNumber(rest, restSize);
+        e.head[1] = restSize > 8 ? headNumber(rest + 8, restSize - 8) : 0;
+    }
+    sortByHead(found);
+    // Equal heads: keys longer than the head, or names that differ in letter case only.
+    const auto tieLess = [&](const ListedEntry& a, const ListedEntry& b) {
+        const size_t skip = shared + 16;
+        const size_t common = std::min(a.keySize, b.keySize);
+        if (common > skip) {
+            const int c = std::memcmp(keys.data() + a.keyAt + skip, keys.data() + b.keyAt + skip,
+                                      common - skip);
+            if (c != 0)
+                return c < 0;
+        }
+        if (a.keySize != b.keySize)
+            return a.keySize < b.keySize;
+        return QString::compare(names[a.nameAt], names[b.nameAt], Qt::CaseSensitive) < 0;
     };
-    std::sort(found.begin(), found.end(), [&](const Entry& a, const Entry& b) {
-        const int ra = rank(a.name);
-        const int rb = rank(b.name);
-        if (ra != rb)
-            return ra < rb;
-        const int c = QString::compare(a.folded, b.folded, Qt::CaseSensitive);
-        return c != 0 ? c < 0 : QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
-    });
-    QStringList names;
-    names.reserve(qsizetype(found.size()));
-    for (Entry& e : found)
-        names.append(std::move(e.name));
-    return names;
+    for (auto run = found.begin(); run != found.end();) {
+        const auto end = std::find_if(run + 1, found.end(), [&](const ListedEntry& e) {
+            return e.head[0] != run->head[0] || e.head[1] != run->head[1];
+        });
+        if (end - run > 1)
+            std::sort(run, end, tieLess);
+        run = end;
+    }
+
+    QStringList result;
+    result.reserve(qsizetype(found.size()) + 2);
+    if (dot)
+        result.append(QStringLiteral("."));
+    if (dotDot)
+        result.append(QStringLiteral(".."));
+    for (const ListedEntry& e : found)
+        result.append(std::move(names[e.nameAt]));
+    return result;
 }
 
 QString PatternListing::first(const QString& pattern, ListFlag flags) {

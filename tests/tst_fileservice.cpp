@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 using namespace bb;
+
+Q_DECLARE_METATYPE(bb::ListFlag)
 
 namespace {
 
@@ -53,11 +57,8 @@ QByteArray readRawName(const QString& folder, const QByteArray& name) {
 class RawNames {
 public:
     RawNames(const QString& folder, std::initializer_list<QByteArray> names)
-        : m_folder(QFile::encodeName(folder)), m_names(names)
-    {
-    }
-    ~RawNames()
-    {
+        : m_folder(QFile::encodeName(folder)), m_names(names) {}
+    ~RawNames() {
         for (const QByteArray& name : m_names)
             ::unlink((m_folder + '/' + name).constData());
     }
@@ -112,12 +113,17 @@ private slots:
     void listMatches_data();
     void listMatches();
     void listTiesInFixedOrder();
+    void listOrder_data();
+    void listOrder();
+    void listOrderAgreesWithFoldedCompare();
     void patternListingFirstNext();
 
     void fileExists_data();
     void fileExists();
     void existenceFollowsChangesByOthers();
     void existenceFollowsOurOwnChanges();
+    void existenceAfterListing_data();
+    void existenceAfterListing();
 
     void undecodableNameListedAndRefused();
     void undecodableNameRefusedWithoutListing();
@@ -217,6 +223,77 @@ void TestFileService::listTiesInFixedOrder() {
     QCOMPARE(bb::listMatches(m_dir.filePath("missing") + "/*").join('|'), QString());
 }
 
+void TestFileService::listOrder_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("withFolders");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("letters beyond ASCII after z")
+        << QStringList{"Zebra.jpg", "Äpfel.jpg", "apfel.jpg", "ähnlich.jpg", "b.jpg"} << false
+        << "apfel.jpg|b.jpg|Zebra.jpg|ähnlich.jpg|Äpfel.jpg";
+    // U+1F600 is stored as the units D83D DE00, which come before U+FF21.
+    QTest::newRow("UTF-16 order, not code point order")
+        << QStringList{"\uFF21.jpg", "\U0001F600.jpg", "a.jpg"} << false
+        << "a.jpg|\U0001F600.jpg|\uFF21.jpg";
+    QTest::newRow("Kelvin sign sorts as k")
+        << QStringList{"K3.jpg", "\u212A2.jpg", "k1.jpg", "j.jpg"} << false
+        << "j.jpg|k1.jpg|\u212A2.jpg|K3.jpg";
+    QTest::newRow("numbers after a long shared start")
+        << QStringList{"Urlaub am Meer, Tag 2.jpg", "Urlaub am Meer, Tag 10.jpg",
+                       "Urlaub am Meer, Tag 1.jpg"}
+        << false
+        << "Urlaub am Meer, Tag 1.jpg|Urlaub am Meer, Tag 10.jpg|Urlaub am Meer, Tag 2.jpg";
+    QTest::newRow("differences far into long names")
+        << QStringList{"b-long-common-middle-part-1.jpg", "A-long-common-middle-part-2.jpg",
+                       "a-long-common-middle-part-1.jpg", "a-long-common-middle-part-1.jpg.jpg"}
+        << false
+        << "a-long-common-middle-part-1.jpg|a-long-common-middle-part-1.jpg.jpg|"
+           "A-long-common-middle-part-2.jpg|b-long-common-middle-part-1.jpg";
+    QTest::newRow("one name begins all others")
+        << QStringList{"ab.jpg.jpg", "AB.JPG", "ab.jpg.jpg.jpg"} << false
+        << "AB.JPG|ab.jpg.jpg|ab.jpg.jpg.jpg";
+    QTest::newRow("dots before names of lower characters")
+        << QStringList{"-b.jpg", "!a.jpg", "#c", " d"} << true << ".|..| d|!a.jpg|#c|-b.jpg";
+}
+
+void TestFileService::listOrder() {
+    QFETCH(QStringList, names);
+    QFETCH(bool, withFolders);
+    QFETCH(QString, expected);
+    const QString folder = freshFolder();
+    for (const QString& name : std::as_const(names))
+        writeFile(folder + "/" + name, "");
+    const QString pattern = withFolders ? folder + "/" : folder + "/*.jpg";
+    QCOMPARE(
+        bb::listMatches(pattern, withFolders ? ListFlag::WithFolders : ListFlag::Files).join('|'),
+        expected);
+}
+
+// Many names of mixed kinds against the order itself: folded texts compared unit by unit,
+// ties by the exact name.
+void TestFileService::listOrderAgreesWithFoldedCompare() {
+    const QString folder = freshFolder();
+    const QStringList starts = {"IMG_",   "img_",   "Urlaub am Meer, Tag ", "Äpfel ", "äPFEL ",
+                                "\u212A", "k",      "\U0001F600",           "\uFF21", "ß",
+                                "",       "Straße "};
+    QRandomGenerator rng(7);
+    QStringList names;
+    for (int i = 0; i < 600; ++i) {
+        QString name = starts.at(int(rng.bounded(qsizetype(starts.size())))) +
+                       QString::number(rng.bounded(40)) + ".jpg";
+        if (rng.bounded(3) == 0)
+            name = name.toUpper();
+        if (!names.contains(name)) {
+            names.append(name);
+            writeFile(folder + "/" + name, "");
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+    QCOMPARE(bb::listMatches(folder + "/*"), names);
+}
+
 void TestFileService::patternListingFirstNext() {
     PatternListing listing;
     QCOMPARE(listing.first(m_fixture + "/*.jpg;*.gif"), QStringLiteral("a1.jpg"));
@@ -295,6 +372,44 @@ void TestFileService::existenceFollowsOurOwnChanges() {
     QVERIFY(ops.removeFile(folder + "/b.jpg").ok);
     QVERIFY(!bb::fileExists(folder + "/b.jpg"));
     QCOMPARE(rawEntries(folder), QStringList());
+
+    // Changes right after a listing, before any test asked for a name.
+    writeFile(folder + "/c.jpg", "c");
+    writeFile(folder + "/d.jpg", "d");
+    QCOMPARE(bb::listMatches(folder + "/*.jpg").size(), 2);
+    QVERIFY(ops.removeFile(folder + "/c.jpg").ok);
+    QVERIFY(!bb::fileExists(folder + "/C.jpg"));
+    QCOMPARE(bb::listMatches(folder + "/*.jpg").size(), 1);
+    QVERIFY(ops.renameNoReplace(folder + "/d.jpg", folder + "/Ä.jpg").ok);
+    QVERIFY(bb::fileExists(folder + "/ä.JPG"));
+    QVERIFY(!bb::fileExists(folder + "/d.jpg"));
+}
+
+void TestFileService::existenceAfterListing_data() {
+    QTest::addColumn<ListFlag>("flags");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("name the pattern left out") << ListFlag::Files << "NOTES.TXT" << true;
+    QTest::newRow("umlaut in other case") << ListFlag::Files << "äPFEL.jpg" << true;
+    QTest::newRow("Kelvin sign meets k") << ListFlag::Files << "k.jpg" << true;
+    QTest::newRow("missing") << ListFlag::Files << "apfel.jpg" << false;
+    QTest::newRow("with folders, a file") << ListFlag::WithFolders << "notes.txt" << true;
+    QTest::newRow("with folders, a folder") << ListFlag::WithFolders << "sub" << false;
+    // A listing of the folders alone has seen no file; the files must still be found.
+    QTest::newRow("folders only, a file") << ListFlag::Folders << "Äpfel.jpg" << true;
+}
+
+void TestFileService::existenceAfterListing() {
+    QFETCH(ListFlag, flags);
+    QFETCH(QString, asked);
+    QFETCH(bool, expected);
+    const QString folder = freshFolder();
+    for (const char* name : {"Äpfel.jpg", "notes.txt", "\u212A.jpg"})
+        writeFile(folder + "/" + QString::fromUtf8(name), "");
+    QVERIFY(QDir(folder).mkdir("Sub"));
+    QVERIFY(
+        !bb::listMatches(folder + (flags == ListFlag::Files ? "/*.jpg" : "/"), flags).isEmpty());
+    QCOMPARE(bb::fileExists(folder + "/" + asked), expected);
 }
 
 void TestFileService::undecodableNameListedAndRefused() {

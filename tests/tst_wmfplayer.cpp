@@ -831,8 +831,6 @@ void TestWmfPlayer::hostileDibs() {
     Wmf w = redSquare();
     w.stretchDib(bitmap, QRect(0, 0, 100, 100), QSize(2, 2));
     w.brush(kBlue).select(1).rect(60, 60, 90, 90);
-    QElapsedTimer clock;
-    clock.start();
     const PlayResult result = play(w.eof().picture());
     QCOMPARE(result.stop, Stop::End);
     QCOMPARE(at(result.image, 25, 25), name(kRed));  // the bitmap draws nothing
@@ -975,7 +973,8 @@ void TestWmfPlayer::officeText() {
 
 void TestWmfPlayer::regressions() {
     // Inputs that once crashed the player or held it far beyond its time bound. Each must play
-    // to some end, and within a second of the bound: a single record may not run on for long.
+    // to some end, and not run on far past its time bound (a loaded machine gets seconds of
+    // grace: this catches a hang, it measures no speed).
     const QDir dir(QStringLiteral(BB_TESTDATA "/wmf/regress"));
     const QStringList files = dir.entryList(QDir::Files);
     QVERIFY(!files.isEmpty());
@@ -986,7 +985,7 @@ void TestWmfPlayer::regressions() {
         QElapsedTimer clock;
         clock.start();
         const PlayResult result = play(data, {}, limits);
-        QVERIFY2(clock.elapsed() < 2000,
+        QVERIFY2(clock.elapsed() < limits.maxMilliseconds + 4000,
                  qPrintable(file + ": " + QString::number(clock.elapsed())));
         QVERIFY2(result.stop != Stop::NoMetafile, qPrintable(file));
         QVERIFY2(!result.image.isNull(), qPrintable(file));

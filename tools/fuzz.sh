@@ -12,7 +12,7 @@ out=${FUZZ_BUILD:-$root/fuzz-build}
 seconds=${FUZZ_SECONDS:-600}
 cxx=${FUZZ_CXX:-clang++}
 
-all_targets=(wmf)
+all_targets=(wmf probe settings)
 
 sources_wmf=(
   platform/wmf/wmfplayer.cpp
@@ -24,6 +24,15 @@ sources_wmf=(
 )
 seeds_wmf=(tests/data/wmf tests/data/wmf/regress)
 qt_wmf=(Qt6Gui)
+
+sources_probe=(core/headerprobe.cpp core/nameparts.cpp platform/numbertext.cpp platform/runtimeerror.cpp)
+seeds_probe=()
+qt_probe=(Qt6Core)
+
+sources_settings=(core/settingsreader.cpp platform/fileservice.cpp platform/numbertext.cpp
+                  platform/runtimeerror.cpp)
+seeds_settings=()
+qt_settings=(Qt6Core)
 
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fPIC

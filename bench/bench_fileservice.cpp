@@ -19,8 +19,9 @@ namespace {
 // The folders are made once for the whole run: 100,000 files take a few seconds to create.
 struct Folders {
     QTemporaryDir root;
-    QString big;   // 100,000 files "x000000.jpg" ...
-    QString photo; // 20,000 files "IMG_00000.JPG" ...
+    QString big;    // 100,000 files "x000000.jpg" ...
+    QString photo;  // 20,000 files "IMG_00000.JPG" ...
+    QString umlaut; // 20,000 files "Übersee_00000.JPG" ...: names beyond ASCII
 
     static void fill(const QString& folder, const char* format, int count) {
         const QByteArray base = folder.toLocal8Bit();
@@ -37,8 +38,10 @@ struct Folders {
     Folders() {
         big = root.filePath("big");
         photo = root.filePath("photo");
+        umlaut = root.filePath("umlaut");
         fill(big, "x%06d.jpg", 100000);
         fill(photo, "IMG_%05d.JPG", 20000);
+        fill(umlaut, "\303\234bersee_%05d.JPG", 20000); // "Ü" in UTF-8
     }
 };
 
@@ -47,8 +50,9 @@ Folders& folders() {
     return f;
 }
 
-void BM_ReaddirBaseline100k(benchmark::State& state) {
-    const QByteArray path = folders().big.toLocal8Bit();
+// What the machine needs at the least: every name read and kept.
+void readdirNames(benchmark::State& state, const QString& folder) {
+    const QByteArray path = folder.toLocal8Bit();
     for (auto _ : state) {
         std::vector<std::string> names;
         DIR* dir = ::opendir(path.constData());
@@ -59,11 +63,30 @@ void BM_ReaddirBaseline100k(benchmark::State& state) {
     }
 }
 
+void BM_ReaddirBaseline100k(benchmark::State& state) {
+    readdirNames(state, folders().big);
+}
+
 void BM_ListMatches100k(benchmark::State& state) {
     const QString pattern = folders().big + "/*.jpg";
     for (auto _ : state) {
         const QStringList names = bb::listMatches(pattern);
         if (names.size() != 100000)
+            state.SkipWithError("wrong count");
+        benchmark::DoNotOptimize(names.constData());
+    }
+}
+
+void BM_ReaddirBaseline20kUmlauts(benchmark::State& state) {
+    readdirNames(state, folders().umlaut);
+}
+
+// Names beyond ASCII take the way through decoded and folded strings.
+void BM_ListMatches20kUmlauts(benchmark::State& state) {
+    const QString pattern = folders().umlaut + "/*.jpg";
+    for (auto _ : state) {
+        const QStringList names = bb::listMatches(pattern);
+        if (names.size() != 20000)
             state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(names.constData());
     }
@@ -129,6 +152,8 @@ void BM_FileExists1000Cold(benchmark::State& state) {
 
 BENCHMARK(BM_ReaddirBaseline100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListMatches100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaddirBaseline20kUmlauts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListMatches20kUmlauts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatBaseline1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileExists1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FileExists1000Cold)->Unit(benchmark::kMicrosecond);

@@ -322,6 +322,113 @@ bool hasWildcard(const QString& s) {
     return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
 }
 
+// The keys of a folder's ordinary files with their number of spellings (a case-sensitive file
+// system may hold "A.jpg" and "a.jpg"): an open-addressing table of places in one run of key
+// bytes. A QHash of 100,000 names took 4 ms to build, four times the 1,000 tests after it.
+class KeySet {
+public:
+    // Takes the keys as a listing or a scan read them. The table is made on the first question
+    // only: most listings (each refresh of the file list) are followed by none.
+    void assign(std::string bytes, std::vector<KeySpan> spans) {
+        m_bytes = std::move(bytes);
+        m_pending = std::move(spans);
+        m_entries.clear();
+        m_slots.clear();
+        m_built = false;
+    }
+
+    int count(std::string_view key) {
+        build();
+        const quint32 e = m_slots[find(key)];
+        return e == 0 ? 0 : m_entries[e - 1].count;
+    }
+
+    void add(std::string_view key) {
+        build();
+        if (const quint32 e = m_slots[find(key)]) {
+            ++m_entries[e - 1].count;
+            return;
+        }
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            rehash(m_entries.size() + 1);
+        const quint32 at = quint32(m_bytes.size());
+        m_bytes.append(key);
+        insert(find(key), {at, quint32(key.size()), 1});
+    }
+
+    // A key whose last spelling went stays in the table with no spellings.
+    void remove(std::string_view key) {
+        build();
+        const quint32 e = m_slots[find(key)];
+        if (e != 0 && m_entries[e - 1].count > 0)
+            --m_entries[e - 1].count;
+    }
+
+private:
+    struct Entry {
+        quint32 at;
+        quint32 size;
+        int count;
+    };
+
+    std::string_view keyAt(const Entry& e) const {
+        return std::string_view(m_bytes).substr(e.at, e.size);
+    }
+    static size_t hashOf(std::string_view key) { return qHashBits(key.data(), key.size()); }
+
+    // The slot that holds `key`, or the free one where it belongs.
+    size_t find(std::string_view key) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+            const quint32 e = m_slots[i];
+            if (e == 0 || keyAt(m_entries[e - 1]) == key)
+                return i;
+        }
+    }
+
+    void insert(size_t slot, const Entry& entry) {
+        m_entries.push_back(entry);
+        m_slots[slot] = quint32(m_entries.size());
+    }
+
+    // At most half the slots in use keeps the runs short.
+    void rehash(size_t entries) {
+        size_t size = 16;
+        while (size < 2 * entries)
+            size *= 2;
+        m_slots.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t n = 0; n < m_entries.size(); ++n) {
+            size_t i = hashOf(keyAt(m_entries[n])) & mask;
+            while (m_slots[i] != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = quint32(n + 1);
+        }
+    }
+
+    void build() {
+        if (m_built)
+            return;
+        m_built = true;
+        rehash(m_pending.size());
+        m_entries.reserve(m_pending.size());
+        for (const KeySpan& s : m_pending) {
+            const size_t slot = find(std::string_view(m_bytes).substr(s.at, s.size));
+            if (m_slots[slot] != 0)
+                ++m_entries[m_slots[slot] - 1].count;
+            else
+                insert(slot, {s.at, s.size, 1});
+        }
+        m_pending = {};
+    }
+
+    std::string m_bytes;
+    std::vector<KeySpan> m_pending; // keys read, not yet in the table
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_slots; // entry number + 1; 0 for a free slot
+    bool m_built = false;
+};
+
 struct FolderCache {
     dev_t dev = 0;
     ino_t ino = 0;
@@ -345,35 +452,7 @@ struct FolderCache {
         trusted = true;
     }
 
-    // The keys of the ordinary files as a listing or a scan read them. The index over them is
-    // made on the first test only: most listings (each refresh of the file list) are followed
-    // by none, and for a big folder the index cost as much as the rest of the listing.
-    void setKeys(const std::string& bytes, std::vector<KeySpan> spans) {
-        m_index.clear();
-        m_keyBytes = QByteArray::fromStdString(bytes);
-        m_spans = std::move(spans);
-        m_indexed = false;
-    }
-
-    // Keys with their number of spellings (a case-sensitive file system may hold "A.jpg" and
-    // "a.jpg"). The keys read with the folder are views into its key bytes, which are shared,
-    // never changed, and live as long as the index; names added later own their bytes.
-    QHash<QByteArray, int>& index() {
-        if (!m_indexed) {
-            m_index.reserve(qsizetype(m_spans.size()));
-            for (const KeySpan& s : m_spans)
-                ++m_index[QByteArray::fromRawData(m_keyBytes.constData() + s.at, s.size)];
-            m_spans = {};
-            m_indexed = true;
-        }
-        return m_index;
-    }
-
-private:
-    QByteArray m_keyBytes;
-    std::vector<KeySpan> m_spans;
-    bool m_indexed = false;
-    QHash<QByteArray, int> m_index;
+    KeySet names; // of the ordinary, non-hidden files
 };
 
 struct Registry {
@@ -414,7 +493,7 @@ bool scanFolder(const QString& folder, FolderCache& cache) {
         spans.push_back({quint32(at), quint32(keys.size() - at)});
     }
     ::closedir(dir);
-    cache.setKeys(keys, std::move(spans));
+    cache.names.assign(std::move(keys), std::move(spans));
     cache.stamp(st);
     return true;
 }
@@ -465,8 +544,7 @@ int existingSpellings(const QString& folder, const QString& name) {
             return 0;
         }
     }
-    const std::string wanted = keyOf(name);
-    return it->index().value(QByteArray::fromRawData(wanted.data(), qsizetype(wanted.size())), 0);
+    return it->names.count(keyOf(name));
 }
 
 // Keeps the existence cache of `folder` in step with a change we make ourselves, so that a batch
@@ -497,15 +575,10 @@ public:
             r.folders.erase(it);
             return;
         }
-        QHash<QByteArray, int>& index = it->index();
-        for (const QString& name : std::as_const(m_removed)) {
-            const std::string key = keyOf(name);
-            const auto n = index.find(QByteArray::fromRawData(key.data(), qsizetype(key.size())));
-            if (n != index.end() && --n.value() <= 0)
-                index.erase(n);
-        }
+        for (const QString& name : std::as_const(m_removed))
+            it->names.remove(keyOf(name));
         for (const QString& name : std::as_const(m_added))
-            ++index[QByteArray::fromStdString(keyOf(name))];
+            it->names.add(keyOf(name));
         // Our own change is known; keep trusting the cache at the folder's new time stamps.
         it->dev = st.st_dev;
         it->ino = st.st_ino;
@@ -755,27 +828,6 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     }
     ::closedir(dir);
 
-    {
-        Registry& r = registry();
-        QMutexLocker lock(&r.mutex);
-        for (const QString& n : std::as_const(undecodable))
-            r.undecodable.insert(undecodableKey(folder, n));
-        struct stat after {};
-        // Only when nothing changed while we read: then the names are the folder's names. A
-        // listing of the folders alone has not seen the files.
-        if (!onlyFolders && statted && ::stat(folderPath.constData(), &after) == 0 &&
-            S_ISDIR(after.st_mode) &&
-            nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
-            nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim)) {
-            const QString key = folderKey(folder);
-            if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
-                r.folders.clear();
-            FolderCache& cache = r.folders[key];
-            cache.setKeys(keys, std::move(fileKeys));
-            cache.stamp(after);
-        }
-    }
-
     // "." and ".." first, as the file systems that have an order give them; then by name,
     // letter case ignored, ties in a fixed order: by key, then by name. The bytes all keys
     // begin with decide nothing, so the heads start after them.
@@ -807,6 +859,28 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         if (end - run > 1)
             std::sort(run, end, tieLess);
         run = end;
+    }
+
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        for (const QString& n : std::as_const(undecodable))
+            r.undecodable.insert(undecodableKey(folder, n));
+        struct stat after {};
+        // Only when nothing changed since we began to read: then the names are the folder's
+        // names. A listing of the folders alone has not seen the files. The keys move on here,
+        // after the sort that needed them.
+        if (!onlyFolders && statted && ::stat(folderPath.constData(), &after) == 0 &&
+            S_ISDIR(after.st_mode) &&
+            nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
+            nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim)) {
+            const QString key = folderKey(folder);
+            if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
+                r.folders.clear();
+            FolderCache& cache = r.folders[key];
+            cache.names.assign(std::move(keys), std::move(fileKeys));
+            cache.stamp(after);
+        }
     }
 
     QStringList result;

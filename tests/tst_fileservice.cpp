@@ -383,6 +383,22 @@ void TestFileService::existenceFollowsOurOwnChanges() {
     QVERIFY(ops.renameNoReplace(folder + "/d.jpg", folder + "/Ä.jpg").ok);
     QVERIFY(bb::fileExists(folder + "/ä.JPG"));
     QVERIFY(!bb::fileExists(folder + "/d.jpg"));
+
+    // A batch of renames adds many more names than the folder held when it was read.
+    writeFile(folder + "/bleibt.jpg", "b");
+    QVERIFY(bb::fileExists(folder + "/bleibt.jpg"));
+    QString current = folder + "/Ä.jpg";
+    for (int i = 0; i < 100; ++i) {
+        const QString name = QStringLiteral("Urlaub %1.jpg").arg(i);
+        const QString next = folder + "/" + name;
+        QVERIFY(ops.renameNoReplace(current, next).ok);
+        QVERIFY2(!bb::fileExists(current), qPrintable(current));
+        QVERIFY2(bb::fileExists(folder + "/" + name.toUpper()), qPrintable(name));
+        current = next;
+    }
+    QVERIFY(!bb::fileExists(folder + "/urlaub 0.jpg"));
+    QVERIFY(!bb::fileExists(folder + "/ä.jpg"));
+    QVERIFY(bb::fileExists(folder + "/BLEIBT.jpg"));
 }
 
 void TestFileService::existenceAfterListing_data() {

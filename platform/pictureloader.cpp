@@ -14,19 +14,23 @@ namespace {
 // file from taking the memory.
 constexpr qint64 kMaxMetafileBytes = 256LL * 1024 * 1024;
 
-QImage loadMetafile(const QString& path, QSize targetSize) {
+bool hasMetafileName(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0;
+}
+
+// The whole metafile, or nothing when it cannot be read or is too large.
+QByteArray readMetafile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMetafileBytes)
         return {};
-    const QByteArray data = file.readAll();
-    return wmf::render(data, targetSize);
+    return file.readAll();
 }
 
 } // namespace
 
 QImage loadPicture(const QString& path, QSize targetSize) {
-    if (QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0)
-        return loadMetafile(path, targetSize);
+    if (hasMetafileName(path))
+        return wmf::render(readMetafile(path), targetSize);
 
     QImageReader reader(path);
     reader.setAutoTransform(false); // the header probe's sizes are the stored ones
@@ -51,26 +55,17 @@ QImage loadPicture(const QString& path, QSize targetSize) {
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        // A metafile under another name still shows.
+        // A metafile under another name still shows; its first bytes tell before it is read.
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && wmf::looksLikeWmf(file.peek(64)) &&
-            file.size() <= kMaxMetafileBytes)
-            return wmf::render(file.readAll(), targetSize);
+        if (file.open(QIODevice::ReadOnly) && wmf::looksLikeWmf(file.peek(64)))
+            return wmf::render(readMetafile(path), targetSize);
     }
     return image;
 }
 
-} // namespace bb
-
-namespace bb {
-
 QSize pictureSize(const QString& path) {
-    if (QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMetafileBytes)
-            return {};
-        return wmf::naturalSize(file.readAll());
-    }
+    if (hasMetafileName(path))
+        return wmf::naturalSize(readMetafile(path));
     QImageReader reader(path);
     reader.setAutoTransform(false);
     return reader.size();

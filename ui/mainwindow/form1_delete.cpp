@@ -30,10 +30,10 @@ void Form1::delete_Click() {
             QStringLiteral("Löschen nicht möglich"), bb::PromptButtons::Ok);
         return;
     }
+    // Setting the folder reads the list afresh; a second refresh would read it again.
     File1->setFolder(Dir1->path());
     Pfad->clear();
     Infos->clear();
-    File1->refresh();
     Image1->clearPicture();
     Open->clearPicture();
     // The empty frame keeps the deleted picture's size, as the header gave it.

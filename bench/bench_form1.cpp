@@ -3,8 +3,8 @@
 #include "support/fakeservices.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/filelistbox.h"
-#include "platform/picturebox.h"
+#include "widgets/filelistbox.h"
+#include "widgets/picturebox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Playing a metafile of 100,000 records (polygons and text) into its image, beside the same
 // drawing done straight with QPainter: the player's own cost is the difference.
 
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QFont>
 #include <QFontMetricsF>

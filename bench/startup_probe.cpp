@@ -7,7 +7,7 @@
 #include "support/fakeservices.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include <QApplication>
 #include <QCheckBox>

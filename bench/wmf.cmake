@@ -1,2 +1,2 @@
 # benchmarks of this area are added here
-bb_add_bench(bench_wmf SOURCES bench_wmf.cpp LIBS bb_platform)
+bb_add_bench(bench_wmf SOURCES bench_wmf.cpp LIBS bb_imaging)

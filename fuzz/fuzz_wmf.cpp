@@ -1,7 +1,7 @@
 // libFuzzer entry for the WMF player: any bytes must play to an end without a fault, within
 // the limits, and leave memory as it found it.
 
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QGuiApplication>
 

@@ -23,9 +23,6 @@ struct Services {
     QString programFolder;
     AppVersion version;
     std::function<void()> endProgram;
-
-    // The real ones; they live for the whole process.
-    static Services real();
 };
 
 } // namespace bb

@@ -1,9 +1,9 @@
 #include "support/fakeservices.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/filelistbox.h"
-#include "platform/picturebox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/filelistbox.h"
+#include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,10 +2,10 @@
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/filelistbox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/filelistbox.h"
 #include "platform/fileservice.h"
-#include "platform/picturebox.h"
+#include "widgets/picturebox.h"
 
 #include <QBuffer>
 #include <QCheckBox>

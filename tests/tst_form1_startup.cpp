@@ -2,10 +2,10 @@
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/dirlistbox.h"
-#include "platform/drivelistbox.h"
-#include "platform/filelistbox.h"
-#include "platform/picturebox.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/drivelistbox.h"
+#include "widgets/filelistbox.h"
+#include "widgets/picturebox.h"
 
 #include <QElapsedTimer>
 #include <QFile>

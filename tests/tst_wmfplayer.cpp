@@ -1,4 +1,4 @@
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,2 +1,2 @@
 # tests of this area are added here
-bb_add_test(tst_wmfplayer SOURCES tst_wmfplayer.cpp LIBS bb_platform)
+bb_add_test(tst_wmfplayer SOURCES tst_wmfplayer.cpp LIBS bb_imaging)

@@ -15,12 +15,12 @@ cxx=${FUZZ_CXX:-clang++}
 all_targets=(wmf probe settings)
 
 sources_wmf=(
-  platform/wmf/wmfplayer.cpp
-  platform/wmf/wmfplayback.cpp
-  platform/wmf/wmfobjects.cpp
-  platform/wmf/wmftext.cpp
-  platform/wmf/wmfbitmap.cpp
-  platform/wmf/wmfdib.cpp
+  imaging/wmf/wmfplayer.cpp
+  imaging/wmf/wmfplayback.cpp
+  imaging/wmf/wmfobjects.cpp
+  imaging/wmf/wmftext.cpp
+  imaging/wmf/wmfbitmap.cpp
+  imaging/wmf/wmfdib.cpp
 )
 seeds_wmf=(tests/data/wmf tests/data/wmf/regress)
 qt_wmf=(Qt6Gui)
@@ -29,7 +29,7 @@ sources_probe=(core/headerprobe.cpp core/nameparts.cpp platform/numbertext.cpp p
 seeds_probe=()
 qt_probe=(Qt6Core)
 
-sources_settings=(core/settingsreader.cpp platform/fileservice.cpp platform/numbertext.cpp
+sources_settings=(core/settingsreader.cpp platform/files/listing.cpp platform/numbertext.cpp
                   platform/runtimeerror.cpp)
 seeds_settings=()
 qt_settings=(Qt6Core)

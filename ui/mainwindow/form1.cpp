@@ -1,11 +1,11 @@
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/dirlistbox.h"
-#include "platform/drivelistbox.h"
-#include "platform/filelistbox.h"
-#include "platform/icons.h"
-#include "platform/picturebox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/drivelistbox.h"
+#include "widgets/filelistbox.h"
+#include "widgets/icons.h"
+#include "widgets/picturebox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

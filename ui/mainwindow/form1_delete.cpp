@@ -1,11 +1,11 @@
 // Deleting the shown file for good.
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/dirlistbox.h"
-#include "platform/filelistbox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/filelistbox.h"
 #include "platform/fileservice.h"
-#include "platform/picturebox.h"
+#include "widgets/picturebox.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/layout.h"
-#include "platform/borderedlabel.h"
-#include "platform/dirlistbox.h"
-#include "platform/filelistbox.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/filelistbox.h"
+#include "widgets/picturebox.h"
+#include "widgets/screen.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The name field's helper buttons: each puts a ready-made piece into the field.
 #include "ui/mainwindow/form1.h"
 
-#include "platform/filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

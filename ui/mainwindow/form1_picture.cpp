@@ -4,11 +4,11 @@
 #include "core/headerprobe.h"
 #include "core/nameparts.h"
 #include "core/statusline.h"
-#include "platform/borderedlabel.h"
-#include "platform/filelistbox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/filelistbox.h"
 #include "platform/fileservice.h"
-#include "platform/picturebox.h"
-#include "platform/pictureloader.h"
+#include "widgets/picturebox.h"
+#include "imaging/pictureloader.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

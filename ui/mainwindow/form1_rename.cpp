@@ -1,9 +1,9 @@
 // Renaming the shown file, numbered when the name is taken, and undoing the last rename.
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/dirlistbox.h"
-#include "platform/filelistbox.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/filelistbox.h"
 #include "platform/fileservice.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"

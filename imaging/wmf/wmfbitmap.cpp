@@ -1,7 +1,7 @@
 // Bitmaps, pattern brushes, block transfers and regions of the WMF player.
 
-#include "platform/wmf/wmfdib.h"
-#include "platform/wmf/wmfplayback.h"
+#include "imaging/wmf/wmfdib.h"
+#include "imaging/wmf/wmfplayback.h"
 
 #include <cmath>
 

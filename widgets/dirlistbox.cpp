@@ -1,7 +1,7 @@
-#include "platform/dirlistbox.h"
+#include "widgets/dirlistbox.h"
 
 #include "platform/fileservice.h"
-#include "platform/icons.h"
+#include "widgets/icons.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/drivelistbox.h"
+#include "widgets/drivelistbox.h"
 
 namespace bb {
 

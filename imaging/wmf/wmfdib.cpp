@@ -1,4 +1,4 @@
-#include "platform/wmf/wmfdib.h"
+#include "imaging/wmf/wmfdib.h"
 
 namespace bb::wmf {
 

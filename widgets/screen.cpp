@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "widgets/screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

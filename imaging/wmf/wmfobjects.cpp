@@ -1,7 +1,7 @@
 // The object table of the WMF player: pens, brushes, palettes and regions (fonts are made in
 // wmftext.cpp), their selection and deletion, and the QPen and QBrush they become.
 
-#include "platform/wmf/wmfplayback.h"
+#include "imaging/wmf/wmfplayback.h"
 
 #include <cmath>
 

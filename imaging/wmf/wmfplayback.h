@@ -3,8 +3,8 @@
 // The playback machinery behind render(): the header, the picture's frame and the device
 // context that records change while they are played. Internal to the WMF player.
 
-#include "platform/wmf/wmfformat.h"
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfformat.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QElapsedTimer>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/borderedlabel.h"
+#include "widgets/borderedlabel.h"
 
 namespace bb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/wmf/wmfformat.h"
+#include "imaging/wmf/wmfformat.h"
 
 #include <QImage>
 #include <QVector>

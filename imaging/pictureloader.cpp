@@ -1,6 +1,6 @@
-#include "platform/pictureloader.h"
+#include "imaging/pictureloader.h"
 
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QFile>
 #include <QFileInfo>

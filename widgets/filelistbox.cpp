@@ -1,4 +1,4 @@
-#include "platform/filelistbox.h"
+#include "widgets/filelistbox.h"
 
 #include "platform/fileservice.h"
 

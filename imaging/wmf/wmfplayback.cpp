@@ -1,4 +1,4 @@
-#include "platform/wmf/wmfplayback.h"
+#include "imaging/wmf/wmfplayback.h"
 
 #include <QPainterPath>
 #include <QtMath>

@@ -1,6 +1,6 @@
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
-#include "platform/wmf/wmfplayback.h"
+#include "imaging/wmf/wmfplayback.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "platform/prompts.h"
+#include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // Fonts and the two text records of the WMF player.
 
-#include "platform/wmf/wmfplayback.h"
+#include "imaging/wmf/wmfplayback.h"
 
 #include <QFontMetricsF>
 #include <QStringDecoder>

@@ -4,7 +4,7 @@
 // record walk. Everything here reads through checked offsets, so no value taken from the file
 // can move a read outside the bytes present.
 
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QByteArray>
 #include <QtGlobal>

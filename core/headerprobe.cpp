@@ -2,7 +2,6 @@
 
 #include "core/nameparts.h"
 
-#include <QFile>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -10,12 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace bb {
 
@@ -25,7 +18,7 @@ constexpr int kIcoBytes = 11;
 constexpr int kBmpBytes = 31;
 constexpr int kGifBytes = 11;
 constexpr int kJpgScanLimit = 20000; // the last position a JPEG frame header may reach
-constexpr int kMaxProbeBytes = kJpgScanLimit + 1;
+static_assert(kMaxProbeBytes == kJpgScanLimit + 1);
 
 enum class Kind { None, Ico, Bmp, Gif, Jpg };
 
@@ -155,49 +148,6 @@ ProbeResult probe(const QString& ext, Kind kind, const uchar* data, qsizetype si
     return finish(std::move(r));
 }
 
-// Reads up to `want` bytes from the start of the file; -1 when it cannot be opened or read.
-qsizetype readStart(const QString& path, char* buffer, qsizetype want) {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
-    // the window; on ordinary files it changes nothing.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
-    qsizetype got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(want - got));
-        if (n > 0) {
-            got += n;
-        } else if (n == 0 || errno == EAGAIN) {
-            break;
-        } else if (errno != EINTR) {
-            got = -1; // a folder, or a read error
-            break;
-        }
-    }
-    ::close(fd);
-    return got;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qsizetype got = 0;
-    while (got < want) {
-        const qint64 n = file.read(buffer + got, want - got);
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += n;
-    }
-    return got;
-#endif
-}
-
 } // namespace
 
 int probeByteCount(const QString& extLower, qint64 fileLength) {
@@ -207,29 +157,26 @@ int probeByteCount(const QString& extLower, qint64 fileLength) {
     return bytesToRead(kind);
 }
 
-ProbeResult probeHeader(const QString& extLower, const QByteArray& bytesRead) {
+ProbeResult probeHeader(const QString& extLower, QByteArrayView bytesRead) {
     return probe(extLower, kindOf(extLower), reinterpret_cast<const uchar*>(bytesRead.constData()),
                  bytesRead.size());
 }
 
-ProbeResult probeFile(const QString& path, QChar separator) {
+QString probeExtension(const QString& path, QChar separator) {
     QString copy = path;
-    const QString ext = dateinamenTeil(copy, QStringLiteral("Ext"), separator).toLower();
-    const Kind kind = kindOf(ext);
-    const int want = bytesToRead(kind);
-    if (want == 0)
-        return probe(ext, kind, nullptr, 0);
+    return dateinamenTeil(copy, QStringLiteral("Ext"), separator).toLower();
+}
 
+int probeReadSize(const QString& extLower) {
     // Reading up to 20001 bytes is the same as min(length, 20000) + 1 bytes without asking for
     // the length first.
-    alignas(64) char buffer[kMaxProbeBytes];
-    const qsizetype got = readStart(path, buffer, want);
-    if (got < 0) {
-        ProbeResult r;
-        r.ext = ext;
-        return finish(std::move(r));
-    }
-    return probe(ext, kind, reinterpret_cast<const uchar*>(buffer), got);
+    return bytesToRead(kindOf(extLower));
+}
+
+ProbeResult probeUnreadable(const QString& extLower) {
+    ProbeResult r;
+    r.ext = extLower;
+    return finish(std::move(r));
 }
 
 } // namespace bb

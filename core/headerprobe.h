@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -29,11 +30,20 @@ int probeByteCount(const QString& extLower, qint64 fileLength);
 //   gif: 16-bit little-endian unsigned at 6 and 8
 //   jpg: every FF C0..C3 at p with p + 8 inside the bytes read, in order; the last one is the size
 // Positions past the end of a short ico/bmp/gif read count as 0.
-ProbeResult probeHeader(const QString& extLower, const QByteArray& bytesRead);
+ProbeResult probeHeader(const QString& extLower, QByteArrayView bytesRead);
 
-// Reads only the few header bytes of `path` (never the picture) and probes them. `separator` is
-// the folder separator the path is written with. A file that cannot be opened or read gives the
-// suffix with no sizes and `sizeFound` false.
-ProbeResult probeFile(const QString& path, QChar separator);
+// The most bytes any probe reads: the JPEG scan's.
+constexpr int kMaxProbeBytes = 20001;
+
+// `dateityp` of a path: its lower-cased "Ext" part. `separator` is the folder separator the
+// path is written with.
+QString probeExtension(const QString& path, QChar separator);
+
+// Bytes to read from the start of a file with this extension before probing it, without knowing
+// its length: up to kMaxProbeBytes for "jpg", 0 for an extension that is not read at all.
+int probeReadSize(const QString& extLower);
+
+// What a file that cannot be opened or read gives: the suffix with no sizes, `sizeFound` false.
+ProbeResult probeUnreadable(const QString& extLower);
 
 } // namespace bb

@@ -4,8 +4,6 @@
 #include "platform/numbertext.h"
 #include "platform/runtimeerror.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cfloat>
@@ -274,18 +272,6 @@ SettingsOutcome failure(int number, int line = 0) {
     return out;
 }
 
-// The file as the existence test finds it: the path itself, or the one name in its folder that
-// differs only in letter case.
-QString resolvedPath(const QString& path) {
-    if (QFileInfo(path).exists() || !fileExists(path))
-        return path;
-    const QStringList names = listMatches(path);
-    if (names.isEmpty())
-        return path;
-    const qsizetype cut = path.lastIndexOf(folderSeparator());
-    return cut < 0 ? names.first() : joinPath(path.left(cut + 1), names.first());
-}
-
 } // namespace
 
 QString settingsFileName() {
@@ -307,10 +293,6 @@ QString missingSettingsTitle() {
 QString missingSettingsPrompt(const QString& programFolder) {
     return QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
            programFolder + QStringLiteral("' gefunden");
-}
-
-bool settingsFileExists(const QString& path) {
-    return fileExists(path);
 }
 
 QString decodeSettingsText(const QByteArray& content) {
@@ -355,37 +337,10 @@ SettingsOutcome parseSettings(const QByteArray& content) {
     return out;
 }
 
-SettingsOutcome readSettingsFile(const QString& path) {
-    const QString actual = resolvedPath(path);
-    const QFileInfo info(actual);
-    if (!info.exists())
-        return failure(RuntimeError::FileNotFound);
-    // Only an ordinary file: opening a pipe would wait for a writer for ever.
-    if (!info.isFile())
-        return failure(RuntimeError::PathFileAccessError);
-    if (info.size() > kMaxSettingsFileBytes)
-        return failure(7);
-
-    QByteArray content;
-    {
-        QFile file(actual);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (!QFileInfo::exists(actual))
-                return failure(RuntimeError::FileNotFound);
-            if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
-                return failure(RuntimeError::PermissionDenied);
-            return failure(RuntimeError::PathFileAccessError);
-        }
-        // Bounded even if the file grows while we read it.
-        content = file.read(kMaxSettingsFileBytes + 1);
-        const bool readFault = file.error() != QFileDevice::NoError;
-        file.close();
-        if (readFault)
-            return failure(RuntimeError::DeviceIoError);
-        if (content.size() > kMaxSettingsFileBytes)
-            return failure(7);
-    }
-    return parseSettings(content);
+SettingsOutcome parseSettingsFile(const WholeFile& file) {
+    if (file.errorNumber != 0)
+        return failure(file.errorNumber);
+    return parseSettings(file.bytes);
 }
 
 } // namespace bb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filereaders.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -44,15 +46,9 @@ QString debugPanelInitialText();                             // "Debuginformatio
 QString missingSettingsTitle();                              // "Datei nicht gefunden"
 QString missingSettingsPrompt(const QString& programFolder); // names the program's folder
 
-// The existence test of the settings file: an ordinary file, letter case ignored; hidden files,
-// folders and dangling links count as missing.
-bool settingsFileExists(const QString& path);
-
-// Reads the whole file at once and closes it before returning, so a repeated reading never
-// finds its own file still open. A name that differs only in letter case is found, as the
-// existence test finds it. Errors: 53 gone, 70 not readable, 75 a folder or not an ordinary
-// file, 7 too large, 57 a read fault; then whatever parseSettings reports.
-SettingsOutcome readSettingsFile(const QString& path);
+// The outcome of a reading of the file (platform's readSmallFile with kMaxSettingsFileBytes): the
+// reader's error with no line, or whatever parseSettings reports.
+SettingsOutcome parseSettingsFile(const WholeFile& file);
 
 // Decodes the file's bytes: by their byte order mark when they carry one, else UTF-8 when they
 // are valid UTF-8, else Windows-1252 (files written on Windows with umlauts).

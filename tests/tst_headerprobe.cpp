@@ -1,4 +1,5 @@
 #include "core/headerprobe.h"
+#include "support/probefile.h"
 
 #include <QDir>
 #include <QFile>

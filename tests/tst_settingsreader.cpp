@@ -1,5 +1,6 @@
 #include "core/settingsreader.h"
 
+#include "platform/filereaders.h"
 #include "platform/fileservice.h"
 
 #include <QDir>
@@ -29,6 +30,11 @@ QString describe(const SettingsOutcome& out) {
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// The reading of the file as the window does it: the platform reads, the reader parses.
+SettingsOutcome readSettings(const QString& path) {
+    return bb::parseSettingsFile(bb::readSmallFile(path, bb::kMaxSettingsFileBytes));
 }
 
 // Descriptors of this process that lead to `path`.
@@ -353,20 +359,20 @@ void TestSettingsReader::existence() {
     QVERIFY(dir.isValid());
     const QString path = bb::settingsFilePath(dir.path());
     QCOMPARE(path, dir.path() + QStringLiteral("/tolmara.ini"));
-    QVERIFY(!bb::settingsFileExists(path));
+    QVERIFY(!bb::fileExists(path));
 
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("tolmara.ini")));
-    QVERIFY2(!bb::settingsFileExists(path), "a folder is no settings file");
+    QVERIFY2(!bb::fileExists(path), "a folder is no settings file");
     QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("tolmara.ini")));
 
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nirgends")), path));
-    QVERIFY2(!bb::settingsFileExists(path), "a dangling link is no settings file");
+    QVERIFY2(!bb::fileExists(path), "a dangling link is no settings file");
     QVERIFY(writeFile(dir.filePath(QStringLiteral("nirgends")), "Key=A"));
     bb::forgetFolderCache();
-    QVERIFY2(bb::settingsFileExists(path), "a link to a file counts");
+    QVERIFY2(bb::fileExists(path), "a link to a file counts");
 
     QVERIFY(writeFile(dir.filePath(QStringLiteral(".tolmara.ini")), "Key=A"));
-    QVERIFY2(!bb::settingsFileExists(dir.filePath(QStringLiteral(".tolmara.ini"))),
+    QVERIFY2(!bb::fileExists(dir.filePath(QStringLiteral(".tolmara.ini"))),
              "a hidden file counts as missing");
 }
 
@@ -374,7 +380,7 @@ void TestSettingsReader::readFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeFile(dir.filePath(QStringLiteral("tolmara.ini")), "Key=Urlaub\r\n"));
-    SettingsOutcome out = bb::readSettingsFile(bb::settingsFilePath(dir.path()));
+    SettingsOutcome out = readSettings(bb::settingsFilePath(dir.path()));
     QVERIFY2(!out.failed, qPrintable(describe(out)));
     QCOMPARE(out.keys.size(), 1);
     QCOMPARE(out.keys[0].tag, QStringLiteral("Urlaub"));
@@ -384,14 +390,14 @@ void TestSettingsReader::readFile() {
     QVERIFY(other.isValid());
     QVERIFY(writeFile(other.filePath(QStringLiteral("Tolmara.INI")), "Key=Ferien\r\n"));
     const QString path = bb::settingsFilePath(other.path());
-    QVERIFY(bb::settingsFileExists(path));
-    out = bb::readSettingsFile(path);
+    QVERIFY(bb::fileExists(path));
+    out = readSettings(path);
     QVERIFY2(!out.failed, qPrintable(describe(out)));
     QCOMPARE(out.keys.size(), 1);
     QCOMPARE(out.keys[0].tag, QStringLiteral("Ferien"));
 
     QVERIFY(writeFile(path + QStringLiteral(".leer"), QByteArray()));
-    out = bb::readSettingsFile(path + QStringLiteral(".leer"));
+    out = readSettings(path + QStringLiteral(".leer"));
     QVERIFY2(!out.failed, qPrintable(describe(out)));
     QVERIFY(out.keys.isEmpty());
     QVERIFY(out.panelAppend.isEmpty());
@@ -429,7 +435,7 @@ void TestSettingsReader::readFailures() {
         {"too large", huge, 7, QStringLiteral("Nicht genügend Speicher")},
     };
     for (const Case& c : cases) {
-        const SettingsOutcome out = bb::readSettingsFile(c.path);
+        const SettingsOutcome out = readSettings(c.path);
         QVERIFY2(out.failed, c.what);
         QVERIFY2(out.errorNumber == c.error,
                  qPrintable(QString::fromLatin1(c.what) + ": " + describe(out)));
@@ -445,7 +451,7 @@ void TestSettingsReader::repeatedReadingFindsFileClosed() {
     const QString path = bb::settingsFilePath(dir.path());
     QVERIFY(writeFile(path, "Key=A\r\npr_size=gross\r\n"));
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        const SettingsOutcome out = bb::readSettingsFile(path);
+        const SettingsOutcome out = readSettings(path);
         QCOMPARE(out.errorNumber, 13);
         QCOMPARE(out.failedLine, 2);
         QCOMPARE(out.keys.size(), 1);

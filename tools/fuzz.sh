@@ -29,8 +29,8 @@ sources_probe=(core/headerprobe.cpp core/nameparts.cpp platform/numbertext.cpp p
 seeds_probe=()
 qt_probe=(Qt6Core)
 
-sources_settings=(core/settingsreader.cpp platform/files/listing.cpp platform/files/existence.cpp
-                  platform/files/reasons.cpp platform/numbertext.cpp
+sources_settings=(core/settingsreader.cpp platform/files/paths.cpp
+                  platform/numbertext.cpp
                   platform/runtimeerror.cpp)
 seeds_settings=()
 qt_settings=(Qt6Core)

@@ -65,18 +65,6 @@ void sortByHead(std::vector<ListedEntry>& entries) {
 
 } // namespace
 
-QChar folderSeparator() {
-    return QLatin1Char('/');
-}
-
-QString joinPath(const QString& folder, const QString& name) {
-    if (folder.isEmpty())
-        return name;
-    if (folder.endsWith(folderSeparator()))
-        return folder + name;
-    return folder + folderSeparator() + name;
-}
-
 QStringList listMatches(const QString& pattern, ListFlag flags) {
     const bool withFolders = flags == ListFlag::WithFolders;
     const bool onlyFolders = flags == ListFlag::Folders;

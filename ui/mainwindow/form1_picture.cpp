@@ -4,11 +4,12 @@
 #include "core/headerprobe.h"
 #include "core/nameparts.h"
 #include "core/statusline.h"
+#include "imaging/pictureloader.h"
+#include "platform/filereaders.h"
+#include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
-#include "platform/fileservice.h"
 #include "widgets/picturebox.h"
-#include "imaging/pictureloader.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -41,7 +42,12 @@ QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {
 }
 
 void Form1::BildgroesseLesen(const QString& dateipfad) {
-    const bb::ProbeResult r = bb::probeFile(dateipfad, bb::folderSeparator());
+    // Only the few header bytes are read, never the picture.
+    const QString ext = bb::probeExtension(dateipfad, bb::folderSeparator());
+    alignas(64) char buffer[bb::kMaxProbeBytes];
+    const qsizetype got = bb::readFileStart(dateipfad, buffer, bb::probeReadSize(ext));
+    const bb::ProbeResult r =
+        got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
     m_state.dateityp = r.ext;
     if (r.sizeFound) {
         m_state.bildbreite = r.width;

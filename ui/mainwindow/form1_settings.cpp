@@ -2,6 +2,8 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/settingsreader.h"
+#include "platform/filereaders.h"
+#include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
 
@@ -10,7 +12,7 @@
 
 void Form1::EinstellungenLesen() {
     const QString path = bb::settingsFilePath(m_services.programFolder);
-    if (!bb::settingsFileExists(path)) {
+    if (!bb::fileExists(path)) {
         m_services.prompts->beep();
         m_services.prompts->messageBox(bb::missingSettingsPrompt(m_services.programFolder),
                                        bb::missingSettingsTitle(), bb::PromptButtons::Ok);
@@ -18,7 +20,8 @@ void Form1::EinstellungenLesen() {
     }
     // The whole file is read and closed before anything is applied, so a repeated reading
     // never finds its own file still open.
-    const bb::SettingsOutcome out = bb::readSettingsFile(path);
+    const bb::SettingsOutcome out =
+        bb::parseSettingsFile(bb::readSmallFile(path, bb::kMaxSettingsFileBytes));
     for (const bb::KeyButtonSetting& k : out.keys) {
         QPushButton* key = Key[k.index];
         key->setProperty("tag", k.tag);

@@ -1,0 +1,116 @@
+#include "platform/filereaders.h"
+
+#include "platform/fileservice.h"
+#include "platform/runtimeerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace bb {
+
+namespace {
+
+constexpr int kOutOfMemory = 7;
+
+// The file as the existence test finds it: the path itself, or the one name in its folder that
+// differs only in letter case.
+QString resolvedPath(const QString& path) {
+    if (QFileInfo(path).exists() || !fileExists(path))
+        return path;
+    const QStringList names = listMatches(path);
+    if (names.isEmpty())
+        return path;
+    const qsizetype cut = path.lastIndexOf(folderSeparator());
+    return cut < 0 ? names.first() : joinPath(path.left(cut + 1), names.first());
+}
+
+WholeFile failure(int number) {
+    WholeFile f;
+    f.errorNumber = number;
+    return f;
+}
+
+} // namespace
+
+qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
+    if (want <= 0)
+        return 0;
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
+    // the window; on ordinary files it changes nothing.
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    qsizetype got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(want - got));
+        if (n > 0) {
+            got += n;
+        } else if (n == 0 || errno == EAGAIN) {
+            break;
+        } else if (errno != EINTR) {
+            got = -1; // a folder, or a read error
+            break;
+        }
+    }
+    ::close(fd);
+    return got;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qsizetype got = 0;
+    while (got < want) {
+        const qint64 n = file.read(buffer + got, want - got);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+#endif
+}
+
+WholeFile readSmallFile(const QString& path, qint64 maxBytes) {
+    const QString actual = resolvedPath(path);
+    const QFileInfo info(actual);
+    if (!info.exists())
+        return failure(RuntimeError::FileNotFound);
+    // Only an ordinary file: opening a pipe would wait for a writer for ever.
+    if (!info.isFile())
+        return failure(RuntimeError::PathFileAccessError);
+    if (info.size() > maxBytes)
+        return failure(kOutOfMemory);
+
+    WholeFile out;
+    QFile file(actual);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(actual))
+            return failure(RuntimeError::FileNotFound);
+        if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
+            return failure(RuntimeError::PermissionDenied);
+        return failure(RuntimeError::PathFileAccessError);
+    }
+    // Bounded even if the file grows while we read it.
+    out.bytes = file.read(maxBytes + 1);
+    const bool readFault = file.error() != QFileDevice::NoError;
+    file.close();
+    if (readFault)
+        return failure(RuntimeError::DeviceIoError);
+    if (out.bytes.size() > maxBytes)
+        return failure(kOutOfMemory);
+    return out;
+}
+
+} // namespace bb

@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStyleFactory>
+#include <QtPlugin>
 
 #include <cstdio>
+
+Q_IMPORT_PLUGIN(WmfImagePlugin)
 
 namespace {
 

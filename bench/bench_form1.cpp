@@ -1,6 +1,7 @@
 // The main window's hot paths against what the machine needs at the least for the same work.
 #include "benchmain.h"
 #include "support/fakeservices.h"
+#include "support/imageplugins.h"
 #include "ui/mainwindow/form1.h"
 
 #include "widgets/filelistbox.h"

@@ -5,6 +5,7 @@
 // It ends as soon as the window has been shown; a further argument names a file that then gets
 // the process's peak memory in KiB.
 #include "support/fakeservices.h"
+#include "support/imageplugins.h"
 #include "ui/mainwindow/form1.h"
 
 #include "widgets/filelistbox.h"

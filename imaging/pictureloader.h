@@ -7,9 +7,11 @@
 namespace bb {
 
 // Loads a BMP, WMF, ICO, JPEG or GIF picture (the first frame of an animation, the first image of
-// an icon). `targetSize` valid: the picture is decoded straight to that size (a JPEG lets the
-// decoder skip detail it would throw away), which is what a stretched box shows. Returns a null
-// image when the file cannot be read or decoded.
+// an icon) through QImageReader; the format is told by the content, not the name. Metafiles need
+// the WMF image plugin registered (Q_IMPORT_PLUGIN(WmfImagePlugin)). `targetSize` valid: the
+// picture is decoded straight to that size where the decoder can (a JPEG skips detail it would
+// throw away, a metafile is drawn at that size), which is what a stretched box shows. Returns a
+// null image when the file cannot be read or decoded.
 QImage loadPicture(const QString& path, QSize targetSize = QSize());
 
 // Whether a picture is held: false for the empty picture.

@@ -1,4 +1,5 @@
 #include "platform/fileservice.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,6 @@ using namespace bb;
 Q_DECLARE_METATYPE(bb::ListFlag)
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return f.readAll();
-}
 
 // Writes a file under raw name bytes, which QFile cannot do for bytes that are no valid UTF-8.
 void writeRawName(const QString& folder, const QByteArray& name, const QByteArray& content) {

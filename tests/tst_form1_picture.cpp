@@ -1,4 +1,7 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
+#include "support/imageplugins.h"
+#include "support/pictures.h"
 #include "ui/mainwindow/form1.h"
 
 #include "widgets/borderedlabel.h"
@@ -17,29 +20,11 @@
 
 namespace {
 
-QImage plainImage(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(QColor(30, 90, 160));
-    return img;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray encoded(const QImage& img, const char* format) {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
-    return bytes;
-}
+const QColor kFill(30, 90, 160);
 
 // A JPEG whose APP1 segment carries a 160 x 120 thumbnail's frame header before the main one.
 QByteArray jpegWithThumbnail(int w, int h) {
-    QByteArray main = encoded(plainImage(w, h), "JPG");
+    QByteArray main = encodedImage(w, h, "JPG", kFill);
     const QByteArray thumbFrame = QByteArray::fromHex("ffc0001108007800a003012200021101031101");
     QByteArray app1 = QByteArray::fromHex("ffe1") + QByteArray(2, '\0') + "Exif" +
                       QByteArray(2, '\0') + thumbFrame;
@@ -86,19 +71,19 @@ private slots:
         QTest::addColumn<bool>("fitShown");
 
         QTest::newRow("1600 x 1200 fitted by width")
-            << "a.jpg" << encoded(plainImage(1600, 1200), "JPG") << QSize(1030, 772)
+            << "a.jpg" << encodedImage(1600, 1200, "JPG", kFill) << QSize(1030, 772)
             << ", Pixel: 1026 / 768 Seitenverhältnis: 1,33333 (1:1,336)" << QSize(225, 169) << true;
         QTest::newRow("1216 x 1824 fitted by height")
-            << "b.jpg" << encoded(plainImage(1216, 1824), "JPG") << QSize(608, 912)
+            << "b.jpg" << encodedImage(1216, 1824, "JPG", kFill) << QSize(608, 912)
             << ", Pixel: 604 / 908 Seitenverhältnis: 0,66667 ( 1,503:1)" << QSize(113, 169) << true;
         QTest::newRow("640 x 480 not fitted")
-            << "c.bmp" << encoded(plainImage(640, 480), "BMP") << QSize(644, 484)
+            << "c.bmp" << encodedImage(640, 480, "BMP", kFill) << QSize(644, 484)
             << ", Pixel: 640 / 480 Seitenverhältnis: 1,33333 (1:1,333)" << QSize(225, 169) << false;
         QTest::newRow("32 x 32 icon")
-            << "d.ico" << encoded(plainImage(32, 32), "ICO") << QSize(36, 36)
+            << "d.ico" << encodedImage(32, 32, "ICO", kFill) << QSize(36, 36)
             << ", Pixel: 32 / 32 Seitenverhältnis: 1,00000 ( 1,000:1)" << QSize(169, 169) << false;
         QTest::newRow("133 x 100 keeps the preview")
-            << "e.bmp" << encoded(plainImage(133, 100), "BMP") << QSize(137, 104)
+            << "e.bmp" << encodedImage(133, 100, "BMP", kFill) << QSize(137, 104)
             << ", Pixel: 133 / 100 Seitenverhältnis: 1,33000 (1:1,330)" << QSize(225, 169) << false;
     }
     void workedTable() {
@@ -137,12 +122,12 @@ private slots:
         for (int i = 0; i < 14; ++i)
             writeFile(dir.filePath(QStringLiteral("z%1.gif").arg(i, 2, 10, QLatin1Char('0'))),
                       "GIF89a\x10\x00\x10\x00");
-        writeFile(dir.filePath("a.bmp"), encoded(plainImage(4, 4), "BMP"));
+        writeFile(dir.filePath("a.bmp"), encodedImage(4, 4, "BMP", kFill));
         QByteArray jpeg = jpegWithThumbnail(1600, 1200);
         jpeg.append(QByteArray(1234567 - jpeg.size(), '\0')); // after the end marker
         writeFile(dir.filePath("b.jpg"), jpeg);
         // a.bmp and aa.bmp come first, so b.jpg is the third of 17.
-        writeFile(dir.filePath("aa.bmp"), encoded(plainImage(4, 4), "BMP"));
+        writeFile(dir.filePath("aa.bmp"), encodedImage(4, 4, "BMP", kFill));
         setModified(dir.filePath("b.jpg"), QDateTime(QDate(2002, 8, 28), QTime(14, 30, 5)));
 
         TestServices t;
@@ -181,7 +166,7 @@ private slots:
             << "kaputt.jpg" << QByteArray("this is no jpeg")
             << " Bytes; Datei 1 von 1 (jpg:); Bild kann nicht angezeigt werden";
         QTest::newRow(".jpeg is not probed")
-            << "foto.jpeg" << encoded(plainImage(20, 10), "JPG")
+            << "foto.jpeg" << encodedImage(20, 10, "JPG", kFill)
             << " (jpeg:), Pixel: 20 / 10 Seitenverhältnis: 2,00000 (1:2,000)";
     }
     void unusualFiles() {
@@ -200,7 +185,7 @@ private slots:
 
     void vanishedFile() {
         QTemporaryDir dir;
-        writeFile(dir.filePath("weg.bmp"), encoded(plainImage(8, 8), "BMP"));
+        writeFile(dir.filePath("weg.bmp"), encodedImage(8, 8, "BMP", kFill));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
@@ -232,7 +217,7 @@ private slots:
 
     void frameOffShowsNoPixelPart() {
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.bmp"), encoded(plainImage(300, 100), "BMP"));
+        writeFile(dir.filePath("a.bmp"), encodedImage(300, 100, "BMP", kFill));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
@@ -248,7 +233,7 @@ private slots:
 
     void largePictureWithFitUnticked() {
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.bmp"), encoded(plainImage(1200, 1000), "BMP"));
+        writeFile(dir.filePath("a.bmp"), encodedImage(1200, 1000, "BMP", kFill));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
@@ -268,7 +253,7 @@ private slots:
 
     void resizeShowsThePictureAgain() {
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.jpg"), encoded(plainImage(1600, 1200), "JPG"));
+        writeFile(dir.filePath("a.jpg"), encodedImage(1600, 1200, "JPG", kFill));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();

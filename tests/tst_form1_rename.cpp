@@ -1,10 +1,12 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
+#include "support/pictures.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
+#include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
-#include "platform/fileservice.h"
 #include "widgets/picturebox.h"
 
 #include <QBuffer>
@@ -19,31 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray bmp(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "BMP");
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-}
 
 // A viewer on a folder of the test, with a chosen file shown.
 struct Viewer {
@@ -162,7 +139,7 @@ private slots:
 
     void datumAndKeyTag() {
         Viewer v;
-        writeFile(v.path("a.bmp"), bmp(4, 4));
+        writeFile(v.path("a.bmp"), encodedImage(4, 4, "BMP"));
         QFile f(v.path("a.bmp"));
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime(QDate(2002, 8, 28), QTime(9, 0)),
@@ -230,7 +207,7 @@ private slots:
 
         QCOMPARE(readFile(v.path(expectedName)), QByteArray("picture"));
         QVERIFY(!QFile::exists(v.path("IMG_0042.JPG")));
-        QCOMPARE(entries(v.dir.path()).size(), existing.size() + 1);
+        QCOMPARE(fileEntries(v.dir.path()).size(), existing.size() + 1);
         QCOMPARE(v.form->state().letztername, typed);
         QCOMPARE(v.form->state().vorhername, v.path("IMG_0042.JPG"));
         QCOMPARE(v.form->state().nachhername, v.path(expectedName));
@@ -278,7 +255,7 @@ private slots:
                      QStringLiteral(" wirklich wieder in ") + v.path("IMG_0042.JPG") +
                      QStringLiteral(" umbenennen?"));
         QCOMPARE(v.t.prompts.asked[1].buttons, bb::PromptButtons::OkCancel);
-        QCOMPARE(entries(v.dir.path()), QStringList{"IMG_0042.JPG"});
+        QCOMPARE(fileEntries(v.dir.path()), QStringList{"IMG_0042.JPG"});
         QCOMPARE(readFile(v.path("IMG_0042.JPG")), QByteArray("picture"));
 
         // A second Undo finds the file gone from its new name and says so.
@@ -286,7 +263,7 @@ private slots:
         QCOMPARE(v.t.prompts.asked.size(), 4);
         QCOMPARE(v.t.prompts.asked[3].prompt, QStringLiteral("Die Datei: ") + v.path("Urlaub.jpg") +
                                                   QStringLiteral(" ist nicht mehr vorhanden."));
-        QCOMPARE(entries(v.dir.path()), QStringList{"IMG_0042.JPG"});
+        QCOMPARE(fileEntries(v.dir.path()), QStringList{"IMG_0042.JPG"});
         QCOMPARE(v.form->state().nachhername, v.path("Urlaub.jpg"));
     }
 
@@ -324,7 +301,7 @@ private slots:
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Umbenennen nicht möglich"));
         QVERIFY(v.t.prompts.asked[0].prompt.contains(typed));
-        QCOMPARE(entries(v.dir.path()), QStringList{"IMG_0042.JPG"});
+        QCOMPARE(fileEntries(v.dir.path()), QStringList{"IMG_0042.JPG"});
         QVERIFY(QDir(v.dir.filePath("sub")).isEmpty());
         QCOMPARE(v.form->state().vorhername, QString());
         QCOMPARE(v.form->state().letztername, QStringLiteral("IMG_0042"));
@@ -367,8 +344,8 @@ private slots:
 
     void renameWithNothingChosenBefore() {
         Viewer v;
-        writeFile(v.path("a.bmp"), bmp(4, 4));
-        writeFile(v.path("b.bmp"), bmp(4, 4));
+        writeFile(v.path("a.bmp"), encodedImage(4, 4, "BMP"));
+        writeFile(v.path("b.bmp"), encodedImage(4, 4, "BMP"));
         v.start();
         v.show("b.bmp");
         // The folder is read again, so nothing is chosen, but the path line still names b.bmp.
@@ -381,7 +358,7 @@ private slots:
 
     void deleteCases() {
         Viewer v;
-        writeFile(v.path("IMG_0042.BMP"), bmp(640, 480));
+        writeFile(v.path("IMG_0042.BMP"), encodedImage(640, 480, "BMP"));
         writeFile(v.path("zeichnung.wmf"), "not really a metafile");
         v.start();
         v.show("IMG_0042.BMP");
@@ -411,20 +388,20 @@ private slots:
         v.renameTo("x");
         v.button("delete")->click();
         QCOMPARE(v.t.prompts.asked.size(), asked);
-        QCOMPARE(entries(v.dir.path()), QStringList{"zeichnung.wmf"});
+        QCOMPARE(fileEntries(v.dir.path()), QStringList{"zeichnung.wmf"});
 
         // Unticked "Abfrage" deletes at once; a metafile leaves a 0 x 0 frame.
         v.form->findChild<QCheckBox*>("Delconfirm")->click();
         v.show("zeichnung.wmf");
         v.button("delete")->click();
         QCOMPARE(v.t.prompts.asked.size(), asked);
-        QVERIFY(entries(v.dir.path()).isEmpty());
+        QVERIFY(fileEntries(v.dir.path()).isEmpty());
         QCOMPARE(open->size(), QSize(0, 0));
     }
 
     void refusedDeleteIsShown() {
         Viewer v;
-        writeFile(v.path("a.bmp"), bmp(4, 4));
+        writeFile(v.path("a.bmp"), encodedImage(4, 4, "BMP"));
         v.t.fileOps.refuseRemove = true;
         v.start();
         v.show("a.bmp");

@@ -1,4 +1,5 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
@@ -9,14 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
 
 class TestForm1Settings : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
@@ -17,12 +18,6 @@
 #include <QtTest>
 
 namespace {
-void touch(const QString& path) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
-
 QString infoText(Form1& form) {
     return form.findChild<QLabel*>(QStringLiteral("Info"))->text();
 }
@@ -35,10 +30,10 @@ private slots:
 
     void startupShowsProgramFolder() {
         QTemporaryDir dir;
-        touch(dir.filePath("b.jpg"));
-        touch(dir.filePath("A.GIF"));
-        touch(dir.filePath("notes.txt"));
-        touch(dir.filePath(".hidden.jpg"));
+        writeFile(dir.filePath("b.jpg"));
+        writeFile(dir.filePath("A.GIF"));
+        writeFile(dir.filePath("notes.txt"));
+        writeFile(dir.filePath(".hidden.jpg"));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
@@ -122,7 +117,7 @@ private slots:
 
     void driveWithoutMedium() {
         QTemporaryDir dir, other;
-        touch(dir.filePath("a.bmp"));
+        writeFile(dir.filePath("a.bmp"));
         TestServices t;
         t.volumes.volumes.append({QStringLiteral("/mnt/leer"), QStringLiteral("Leer")});
         t.volumes.volumes.append({other.path(), QStringLiteral("Stick")});

@@ -1,4 +1,5 @@
 #include "core/headerprobe.h"
+#include "support/files.h"
 #include "support/probefile.h"
 
 #include <QDir>
@@ -237,10 +238,7 @@ void TestHeaderProbe::file() {
 
     QVERIFY(m_dir.isValid());
     const QString path = m_dir.filePath(name);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
-    f.close();
+    writeFile(path, bytes);
 
     const ProbeResult r = probeFile(path, QLatin1Char('/'));
     QCOMPARE(r.ext, ext);
@@ -252,7 +250,7 @@ void TestHeaderProbe::file() {
 
 void TestHeaderProbe::unreadableFile_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("makeFolder");
+    QTest::addColumn<bool>("folder");
     QTest::addColumn<QString>("suffix");
 
     QTest::newRow("vanished jpg") << "weg.jpg" << false << " (jpg:)";
@@ -264,12 +262,12 @@ void TestHeaderProbe::unreadableFile_data() {
 
 void TestHeaderProbe::unreadableFile() {
     QFETCH(QString, name);
-    QFETCH(bool, makeFolder);
+    QFETCH(bool, folder);
     QFETCH(QString, suffix);
 
     QVERIFY(m_dir.isValid());
-    if (makeFolder)
-        QVERIFY(QDir(m_dir.path()).mkdir(name));
+    if (folder)
+        makeFolder(m_dir.filePath(name));
     const ProbeResult r = probeFile(m_dir.filePath(name), QLatin1Char('/'));
     QCOMPARE(r.suffix, suffix);
     QVERIFY(!r.sizeFound);
@@ -282,10 +280,7 @@ void TestHeaderProbe::fileWithoutDot() {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Probe.Ordner-XXXXXX"));
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Bild"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(gif(10, 10));
-    f.close();
+    writeFile(path, gif(10, 10));
 
     const ProbeResult r = probeFile(path, QLatin1Char('/'));
     const QString tail = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();

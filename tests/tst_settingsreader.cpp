@@ -2,6 +2,7 @@
 
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,6 @@ QString describe(const SettingsOutcome& out) {
         .arg(out.failed)
         .arg(out.errorNumber)
         .arg(out.failedLine);
-}
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
 }
 
 // The reading of the file as the window does it: the platform reads, the reader parses.
@@ -367,11 +363,11 @@ void TestSettingsReader::existence() {
 
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("nirgends")), path));
     QVERIFY2(!bb::fileExists(path), "a dangling link is no settings file");
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("nirgends")), "Key=A"));
+    writeFile(dir.filePath(QStringLiteral("nirgends")), "Key=A");
     bb::forgetFolderCache();
     QVERIFY2(bb::fileExists(path), "a link to a file counts");
 
-    QVERIFY(writeFile(dir.filePath(QStringLiteral(".tolmara.ini")), "Key=A"));
+    writeFile(dir.filePath(QStringLiteral(".tolmara.ini")), "Key=A");
     QVERIFY2(!bb::fileExists(dir.filePath(QStringLiteral(".tolmara.ini"))),
              "a hidden file counts as missing");
 }
@@ -379,7 +375,7 @@ void TestSettingsReader::existence() {
 void TestSettingsReader::readFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("tolmara.ini")), "Key=Urlaub\r\n"));
+    writeFile(dir.filePath(QStringLiteral("tolmara.ini")), "Key=Urlaub\r\n");
     SettingsOutcome out = readSettings(bb::settingsFilePath(dir.path()));
     QVERIFY2(!out.failed, qPrintable(describe(out)));
     QCOMPARE(out.keys.size(), 1);
@@ -388,7 +384,7 @@ void TestSettingsReader::readFile() {
     // The existence test ignores letter case, so the reading must find the same file.
     QTemporaryDir other;
     QVERIFY(other.isValid());
-    QVERIFY(writeFile(other.filePath(QStringLiteral("Tolmara.INI")), "Key=Ferien\r\n"));
+    writeFile(other.filePath(QStringLiteral("Tolmara.INI")), "Key=Ferien\r\n");
     const QString path = bb::settingsFilePath(other.path());
     QVERIFY(bb::fileExists(path));
     out = readSettings(path);
@@ -396,7 +392,7 @@ void TestSettingsReader::readFile() {
     QCOMPARE(out.keys.size(), 1);
     QCOMPARE(out.keys[0].tag, QStringLiteral("Ferien"));
 
-    QVERIFY(writeFile(path + QStringLiteral(".leer"), QByteArray()));
+    writeFile(path + QStringLiteral(".leer"), QByteArray());
     out = readSettings(path + QStringLiteral(".leer"));
     QVERIFY2(!out.failed, qPrintable(describe(out)));
     QVERIFY(out.keys.isEmpty());
@@ -449,7 +445,7 @@ void TestSettingsReader::repeatedReadingFindsFileClosed() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = bb::settingsFilePath(dir.path());
-    QVERIFY(writeFile(path, "Key=A\r\npr_size=gross\r\n"));
+    writeFile(path, "Key=A\r\npr_size=gross\r\n");
     for (int attempt = 1; attempt <= 3; ++attempt) {
         const SettingsOutcome out = readSettings(path);
         QCOMPARE(out.errorNumber, 13);

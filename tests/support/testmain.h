@@ -2,6 +2,8 @@
 
 // A main for widget tests on a known screen: the offscreen platform reads the screen list from a
 // file, so the window's size after start-up is exact.
+#include "support/imageplugins.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QTest>

@@ -1,0 +1,6 @@
+#pragma once
+
+// The picture formats linked into the program, registered as the program's main() does.
+#include <QtPlugin>
+
+Q_IMPORT_PLUGIN(WmfImagePlugin)

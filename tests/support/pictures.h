@@ -1,0 +1,19 @@
+#pragma once
+
+// Pictures a test makes itself.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+
+// A picture of one colour, encoded in `format` ("BMP", "JPG", "ICO", ...).
+inline QByteArray encodedImage(int w, int h, const char* format, QColor colour = Qt::darkGreen) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}

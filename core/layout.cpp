@@ -4,6 +4,11 @@
 
 namespace bb {
 
+FrameSize viewerFrameSize(int W, int H, int opentop) {
+    // An `opentop` below the window's bottom must not hand the frame a negative height.
+    return {std::max(0, W - 240 - 10), std::max(0, H - 64 - opentop)};
+}
+
 MainLayout mainLayout(const LayoutInput& in) {
     MainLayout out;
     out.hideImage1 = !in.previewOn;
@@ -19,10 +24,10 @@ MainLayout mainLayout(const LayoutInput& in) {
     out.deleteTop = in.H - 60;
     out.delconfirmTop = in.H - 40;
     out.infoTop = in.H - 60;
-    // An `opentop` below the window's bottom must not hand the frame a negative height.
-    out.openHeight = std::max(0, in.H - 64 - in.opentop);
+    const FrameSize frame = viewerFrameSize(in.W, in.H, in.opentop);
+    out.openHeight = frame.height;
     out.anzeigehoehe = out.openHeight;
-    out.openWidth = in.W - 240 - 10;
+    out.openWidth = frame.width;
     out.anzeigebreite = out.openWidth;
     out.image1Top = in.H - 233;
     out.dir1Height = in.H / 2.0 - 170;

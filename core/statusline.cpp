@@ -1,5 +1,6 @@
 #include "core/statusline.h"
 
+#include "core/layout.h"
 #include "platform/numbertext.h"
 
 #include <cmath>
@@ -40,8 +41,9 @@ double headerAspect(qint64 bildbreite, qint64 bildhoehe) {
 
 FitResult fitFrame(const FitInput& in) {
     FitResult r;
-    r.frameHeight = in.fh - 64 - in.opentop;
-    r.frameWidth = in.fw - 240 - 10;
+    const FrameSize frame = viewerFrameSize(in.fw, in.fh, in.opentop);
+    r.frameHeight = frame.height;
+    r.frameWidth = frame.width;
 
     if (!(in.bildbreite > in.anzeigebreite || in.bildhoehe > in.anzeigehoehe))
         return r;

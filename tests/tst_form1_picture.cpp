@@ -141,10 +141,10 @@ private slots:
                  QStringLiteral("Geändert: 28.08.2002 14:30:05, Grösse: 1.234.567 Bytes; Datei 3 "
                                 "von 17 (jpg: 160 x 120 / 1600 x 1200), Pixel: 1026 / 768 "
                                 "Seitenverhältnis: 1,33333 (1:1,336)"));
-        QCOMPARE(form.state().datumtext, QStringLiteral("20020828"));
-        QCOMPARE(form.state().bildbreite, 1600);
-        QCOMPARE(form.state().bildhoehe, 1200);
-        QCOMPARE(form.state().dateityp, QStringLiteral("jpg"));
+        QCOMPARE(form.viewerState().datumtext, QStringLiteral("20020828"));
+        QCOMPARE(form.viewerState().bildbreite, 1600);
+        QCOMPARE(form.viewerState().bildhoehe, 1200);
+        QCOMPARE(form.viewerState().dateityp, QStringLiteral("jpg"));
         QCOMPARE(form.findChild<QLabel*>("Erweiterung")->text(), QStringLiteral(".jpg"));
         QCOMPARE(form.state().letztername, QStringLiteral("b"));
 
@@ -263,8 +263,8 @@ private slots:
         form.resize(1024, 744);
         QCOMPARE(form.state().anzeigebreite, 774);
         QCOMPARE(open(form)->size(), QSize(774, 580));
-        QCOMPARE(form.state().bildbreite, 1600);
-        QCOMPARE(form.state().bildhoehe, 1200);
+        QCOMPARE(form.viewerState().bildbreite, 1600);
+        QCOMPARE(form.viewerState().bildhoehe, 1200);
     }
 };
 

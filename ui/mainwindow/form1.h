@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "ui/viewerstate.h"
 
 #include <QString>
 #include <QWidget>
@@ -35,22 +36,19 @@ public:
     // Shows the file chosen in the file list.
     void LoadPic();
 
-    // Pause flag of the slideshow and go-ahead of the batch dialog: -1 true, 0 false.
-    qint16 paused = 0;
-
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
 
-    // The state the window keeps, readable for tests and the other windows.
+    // The state the windows share; the other windows get it by reference.
+    bb::ViewerState& viewerState() { return m_viewer; }
+    const bb::ViewerState& viewerState() const { return m_viewer; }
+
+    // The state this window keeps for itself, readable for tests.
     struct State {
         QString letztername;
-        QString datumtext;
         int opentop = 0; // pixels
         QString vorhername;
         QString nachhername;
-        QString dateityp;
-        qint64 bildbreite = 0; // pixels after a probe; the screen width in twips after a resize
-        qint64 bildhoehe = 0;
         qint32 anzeigebreite = 0; // pixels
         qint32 anzeigehoehe = 0;
     };
@@ -125,6 +123,7 @@ private:
     void delete_Click();
 
     bb::Services m_services;
+    bb::ViewerState m_viewer;
     State m_state;
     PrinterFont m_printerFont;
     bool m_ending = false;

@@ -1,12 +1,12 @@
 // Deleting the shown file for good.
 #include "ui/mainwindow/form1.h"
 
+#include "platform/fileservice.h"
+#include "platform/prompts.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
-#include "platform/fileservice.h"
 #include "widgets/picturebox.h"
-#include "platform/prompts.h"
 
 #include <QCheckBox>
 
@@ -37,5 +37,5 @@ void Form1::delete_Click() {
     Image1->clearPicture();
     Open->clearPicture();
     // The empty frame keeps the deleted picture's size, as the header gave it.
-    Open->resize(int(m_state.bildbreite), int(m_state.bildhoehe));
+    Open->resize(int(m_viewer.bildbreite), int(m_viewer.bildhoehe));
 }

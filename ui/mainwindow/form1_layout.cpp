@@ -30,8 +30,8 @@ void Form1::resizeEvent(QResizeEvent* event) {
 
 void Form1::Form_Resize() {
     const QSize screen = bb::screenSizeTwips();
-    m_state.bildbreite = screen.width();
-    m_state.bildhoehe = screen.height();
+    m_viewer.bildbreite = screen.width();
+    m_viewer.bildhoehe = screen.height();
     if (!Check1->isChecked())
         Image1->hide();
 

@@ -15,7 +15,7 @@ void Form1::Aendern_Click() {
 }
 
 void Form1::Datum_Click() {
-    Neuername->setText(Neuername->text() + m_state.datumtext);
+    Neuername->setText(Neuername->text() + m_viewer.datumtext);
     OK->setFocus();
 }
 

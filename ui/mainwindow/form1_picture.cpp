@@ -2,6 +2,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/headerprobe.h"
+#include "core/layout.h"
 #include "core/nameparts.h"
 #include "core/statusline.h"
 #include "imaging/pictureloader.h"
@@ -48,10 +49,10 @@ void Form1::BildgroesseLesen(const QString& dateipfad) {
     const qsizetype got = bb::readFileStart(dateipfad, buffer, bb::probeReadSize(ext));
     const bb::ProbeResult r =
         got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
-    m_state.dateityp = r.ext;
+    m_viewer.dateityp = r.ext;
     if (r.sizeFound) {
-        m_state.bildbreite = r.width;
-        m_state.bildhoehe = r.height;
+        m_viewer.bildbreite = r.width;
+        m_viewer.bildhoehe = r.height;
     }
     Infos->setText(Infos->text() + r.suffix);
 }
@@ -61,8 +62,8 @@ void Form1::LoadPic() {
     Image1->clearPicture();
     Image1->resize(225, 169);
     Open->clearPicture();
-    m_state.bildbreite = 0;
-    m_state.bildhoehe = 0;
+    m_viewer.bildbreite = 0;
+    m_viewer.bildhoehe = 0;
     double aspect = 0;
     Fit->hide();
     Open->setStretch(false);
@@ -93,25 +94,26 @@ void Form1::LoadPic() {
     Erweiterung->repaint();
 
     const QLocale locale = QLocale::system();
-    m_state.datumtext = zeitstempel;
+    m_viewer.datumtext = zeitstempel;
     Infos->setText(
         bb::statusHead(zeitstempel, size, File1->listIndex(), File1->listCount(), locale));
-    m_state.datumtext = bb::datumtextFrom(zeitstempel);
+    m_viewer.datumtext = bb::datumtextFrom(zeitstempel);
     BildgroesseLesen(pfad);
-    if (m_state.bildhoehe > 0)
-        aspect = double(m_state.bildbreite) / double(m_state.bildhoehe);
+    if (m_viewer.bildhoehe > 0)
+        aspect = double(m_viewer.bildbreite) / double(m_viewer.bildhoehe);
     Infos->refreshNow();
 
     const int fw = outerWidth();
     const int fh = outerHeight();
-    Open->resize(fw - 240 - 10, fh - 64 - m_state.opentop);
+    const bb::FrameSize frame = bb::viewerFrameSize(fw, fh, m_state.opentop);
+    Open->resize(frame.width, frame.height);
 
     QImage decoded;
     bool undecodable = false;
     if (Check2->isChecked()) {
         bb::FitInput in;
-        in.bildbreite = m_state.bildbreite;
-        in.bildhoehe = m_state.bildhoehe;
+        in.bildbreite = m_viewer.bildbreite;
+        in.bildhoehe = m_viewer.bildhoehe;
         in.anzeigebreite = m_state.anzeigebreite;
         in.anzeigehoehe = m_state.anzeigehoehe;
         in.fw = fw;

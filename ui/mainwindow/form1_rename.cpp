@@ -1,12 +1,12 @@
 // Renaming the shown file, numbered when the name is taken, and undoing the last rename.
 #include "ui/mainwindow/form1.h"
 
+#include "core/freename.h"
+#include "platform/fileservice.h"
+#include "platform/prompts.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
-#include "platform/fileservice.h"
-#include "platform/numbertext.h"
-#include "platform/prompts.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -18,10 +18,6 @@ const QString kRenameTitle = QStringLiteral("Umbenennen nicht möglich");
 
 // Another program may take name after name while we try; this many tries is plenty for a person.
 constexpr int kRaceRetries = 1000;
-
-QString numberText(qint64 n) {
-    return bb::formatNumber(double(n), QStringLiteral(" 000"));
-}
 
 } // namespace
 
@@ -53,16 +49,9 @@ void Form1::OK_Click() {
         return;
     }
 
-    // n == 0: the plain name; from 1 on the numbered names " 001", " 002", ...
-    qint64 n = 0;
-    auto candidate = [&](qint64 k) { return k == 0 ? name + ext : name + numberText(k) + ext; };
-    auto nextFree = [&](qint64 from) {
-        qint64 k = from;
-        while (bb::fileExists(folder + candidate(k)))
-            ++k;
-        return k;
-    };
-    n = bb::fileExists(folder + candidate(0)) ? nextFree(1) : 0;
+    const auto taken = [&](const QString& candidate) { return bb::fileExists(folder + candidate); };
+    const auto candidate = [&](qint64 k) { return bb::numberedName(name, ext, k); };
+    qint64 n = bb::firstFreeNumber(name, ext, 0, taken);
 
     bb::FileResult result;
     for (int attempt = 0;; ++attempt) {
@@ -75,7 +64,7 @@ void Form1::OK_Click() {
         // A name taken a moment ago by another program: number on, never replace it.
         if (result.ok || !result.alreadyExists || attempt >= kRaceRetries)
             break;
-        n = nextFree(n + 1);
+        n = bb::firstFreeNumber(name, ext, n + 1, taken);
     }
     if (!result.ok) {
         m_services.prompts->messageBox(

@@ -1,13 +1,13 @@
 // Start-up, browsing drives and folders, and the end of the program.
 #include "ui/mainwindow/form1.h"
 
+#include "platform/numbertext.h"
+#include "platform/prompts.h"
+#include "platform/runtimeerror.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
-#include "platform/numbertext.h"
 #include "widgets/picturebox.h"
-#include "platform/prompts.h"
-#include "platform/runtimeerror.h"
 #include "widgets/screen.h"
 
 #include <QLabel>

@@ -2,6 +2,7 @@
 #include "support/files.h"
 #include "support/pictures.h"
 #include "support/testmain.h"
+#include "support/viewer.h"
 #include "ui/mainwindow/form1.h"
 
 #include "platform/fileservice.h"
@@ -19,42 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// A viewer on a folder of the test, with a chosen file shown.
-struct Viewer {
-    QTemporaryDir dir;
-    TestServices t;
-    std::unique_ptr<Form1> form;
-
-    void start() {
-        bb::forgetFolderCache();
-        form = std::make_unique<Form1>(t.make(dir.path()));
-        form->Form_Load();
-        form->show();
-        t.prompts.asked.clear();
-        t.prompts.beeps = 0;
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    bb::FileListBox* files() { return form->findChild<bb::FileListBox*>("File1"); }
-    QLineEdit* field() { return form->findChild<QLineEdit*>("Neuername"); }
-    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
-    QString pfad() { return form->findChild<bb::BorderedLabel*>("Pfad")->text(); }
-    QString infos() { return form->findChild<bb::BorderedLabel*>("Infos")->text(); }
-    void show(const QString& name) {
-        for (int i = 0; i < files()->listCount(); ++i)
-            if (files()->item(i) == name)
-                files()->setListIndex(i);
-        QCOMPARE(pfad(), path(name));
-    }
-    void renameTo(const QString& text) {
-        field()->setText(text);
-        QTest::mouseClick(button("OK"), Qt::LeftButton);
-    }
-};
-
-} // namespace
 
 class TestForm1Rename : public QObject {
     Q_OBJECT
@@ -354,75 +319,6 @@ private slots:
         QVERIFY(QFile::exists(v.path("c.bmp")));
         QCOMPARE(v.files()->listIndex(), -1);
         QCOMPARE(v.pfad(), QString());
-    }
-
-    void deleteCases() {
-        Viewer v;
-        writeFile(v.path("IMG_0042.BMP"), encodedImage(640, 480, "BMP"));
-        writeFile(v.path("zeichnung.wmf"), "not really a metafile");
-        v.start();
-        v.show("IMG_0042.BMP");
-
-        v.t.prompts.answers = {bb::PromptAnswer::Cancel};
-        v.button("delete")->click();
-        QCOMPARE(v.t.prompts.asked.size(), 1);
-        QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Löschen bestätigen"));
-        QCOMPARE(v.t.prompts.asked[0].prompt, QStringLiteral("Wollen Sie die Datei: ") +
-                                                  v.path("IMG_0042.BMP") +
-                                                  QStringLiteral(" wirklich löschen?"));
-        QVERIFY(QFile::exists(v.path("IMG_0042.BMP")));
-        QCOMPARE(v.pfad(), v.path("IMG_0042.BMP"));
-        QVERIFY(v.form->findChild<bb::PictureBox*>("Open")->hasPicture());
-
-        v.button("delete")->click();
-        QVERIFY(!QFile::exists(v.path("IMG_0042.BMP")));
-        QCOMPARE(v.pfad(), QString());
-        QCOMPARE(v.infos(), QString());
-        QCOMPARE(v.files()->listCount(), 1);
-        auto* open = v.form->findChild<bb::PictureBox*>("Open");
-        QVERIFY(!open->hasPicture());
-        QCOMPARE(open->size(), QSize(640, 480));
-
-        // Path line empty: OK and delete do nothing.
-        const int asked = v.t.prompts.asked.size();
-        v.renameTo("x");
-        v.button("delete")->click();
-        QCOMPARE(v.t.prompts.asked.size(), asked);
-        QCOMPARE(fileEntries(v.dir.path()), QStringList{"zeichnung.wmf"});
-
-        // Unticked "Abfrage" deletes at once; a metafile leaves a 0 x 0 frame.
-        v.form->findChild<QCheckBox*>("Delconfirm")->click();
-        v.show("zeichnung.wmf");
-        v.button("delete")->click();
-        QCOMPARE(v.t.prompts.asked.size(), asked);
-        QVERIFY(fileEntries(v.dir.path()).isEmpty());
-        QCOMPARE(open->size(), QSize(0, 0));
-    }
-
-    void refusedDeleteIsShown() {
-        Viewer v;
-        writeFile(v.path("a.bmp"), encodedImage(4, 4, "BMP"));
-        v.t.fileOps.refuseRemove = true;
-        v.start();
-        v.show("a.bmp");
-        v.button("delete")->click();
-        QCOMPARE(v.t.prompts.titles(),
-                 QStringList({"Löschen bestätigen", "Löschen nicht möglich"}));
-        QCOMPARE(v.t.prompts.asked[1].prompt, QStringLiteral("Die Datei: ") + v.path("a.bmp") +
-                                                  QStringLiteral(" kann nicht gelöscht werden. "
-                                                                 "Keine Berechtigung."));
-        QVERIFY(QFile::exists(v.path("a.bmp")));
-        QCOMPARE(v.pfad(), v.path("a.bmp"));
-    }
-
-    void deleteHint() {
-        Viewer v;
-        v.start();
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(v.button("delete"), &move);
-        QCOMPARE(v.form->findChild<QLabel*>("Info")->text(),
-                 QStringLiteral("Löscht die gewählte Datei"));
     }
 
     void enterInTheNameFieldRenames() {

@@ -183,6 +183,7 @@ void Form1::createControls() {
     connect(OK, &QPushButton::clicked, this, &Form1::OK_Click);
     connect(Undo, &QPushButton::clicked, this, &Form1::Undo_Click);
     connect(deleteButton, &QPushButton::clicked, this, &Form1::delete_Click);
+    connect(slideshow, &QPushButton::clicked, this, &Form1::slideshow_Click);
 }
 
 void Form1::setTabOrderChain() {

@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "ui/viewerstate.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -13,8 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class Form2;
+class SlidePrefetch;
 
 namespace bb {
+class ScreenSaverInhibitor;
 class BorderedLabel;
 class DirListBox;
 class DriveListBox;
@@ -38,6 +42,10 @@ public:
 
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
+
+    // The slideshow window: created on first touch, and again, hidden with its design values,
+    // when touched after a click closed it.
+    Form2* form2();
 
     // The state the windows share; the other windows get it by reference.
     bb::ViewerState& viewerState() { return m_viewer; }
@@ -121,6 +129,14 @@ private:
 
     // Delete (form1_delete.cpp).
     void delete_Click();
+
+    // Slideshow (ui/slideshow/form1_slideshow.cpp).
+    void slideshow_Click();
+    void Warten(double seconds);
+    bool slideshowShown() const;
+    QPointer<Form2> m_form2;
+    SlidePrefetch* m_prefetch = nullptr;
+    bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
 
     bb::Services m_services;
     bb::ViewerState m_viewer;

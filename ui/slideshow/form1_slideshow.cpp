@@ -1,0 +1,138 @@
+// The slideshow: every *.jpg of the file list's folder over the whole screen, seven seconds each.
+#include "ui/mainwindow/form1.h"
+
+#include "core/headerprobe.h"
+#include "core/slideshow.h"
+#include "platform/clock.h"
+#include "platform/fileservice.h"
+#include "platform/filelistbox.h"
+#include "platform/pictureloader.h"
+#include "platform/screensaver.h"
+#include "ui/slideshow/form2.h"
+#include "ui/slideshow/slideprefetch.h"
+
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+constexpr double kSecondsPerPicture = 7;
+
+// The show writes the black copy first and gives the white copy the same text.
+void setPair(QLabel* black, QLabel* white, const QString& text) {
+    black->setText(text);
+    white->setText(black->text());
+}
+
+} // namespace
+
+Form2* Form1::form2() {
+    if (!m_form2 || m_form2->isClosed()) {
+        m_form2 = new Form2(paused, this);
+        connect(this, &Form1::ending, m_form2, &QWidget::close);
+    }
+    return m_form2;
+}
+
+bool Form1::slideshowShown() const {
+    return m_form2 && !m_form2->isClosed() && m_form2->isVisible();
+}
+
+void Form1::Warten(double seconds) {
+    if (seconds < 1)
+        seconds = 3;
+    m_services.clock->waitEvents(seconds, [this] { return isEnding(); });
+}
+
+void Form1::slideshow_Click() {
+    QScreen* onScreen = screen();
+    const QRect area = onScreen->geometry();
+    const double sw = area.width();
+    const double sh = area.height();
+    paused = 0;
+
+    Form2* show = form2();
+    // By geometry, so the window covers the screen with no window manager to make it full screen.
+    show->setGeometry(area);
+    show->show();
+    show->activateWindow();
+
+    const bb::SlideshowGeometry g = bb::slideshowGeometry(sw, sh);
+    show->Bild->setGeometry(g.bild);
+    show->Text->setGeometry(g.text);
+    show->textw->setGeometry(g.textw);
+    show->textobenrechts->setGeometry(g.textobenrechts);
+    show->textobenrechtsw->setGeometry(g.textobenrechtsw);
+    setPair(show->textobenlinks, show->textobenlinksw, bb::slideshowInstructions());
+    setPair(show->textobenrechts, show->textobenrechtsw, File1->folder());
+
+    const QChar separator = bb::folderSeparator();
+    const QString folder = bb::slideFolderText(File1->folder(), separator);
+    bb::PatternListing listing;
+    QString current = listing.first(folder + QStringLiteral("*.jpg"));
+
+    if (!m_prefetch)
+        m_prefetch = new SlidePrefetch(this);
+    if (!m_screenSaver)
+        m_screenSaver = new bb::ScreenSaverInhibitor(this);
+    m_screenSaver->inhibit(QStringLiteral("Diaschau"));
+
+    // Where a picture of W x H goes; the stored size is read only where the header's is unusable.
+    auto placement = [&](qint64 W, qint64 H, const QString& path) {
+        bb::SlidePlacement p = bb::slidePlacement(sw, sh, W, H);
+        if (p.fit == bb::SlidePlacement::Fit::Decoded)
+            p = bb::slidePlacement(sw, sh, W, H, bb::pictureSize(path));
+        return p;
+    };
+
+    do {
+        if (current.isEmpty())
+            break;
+        show = m_form2;
+        const QString path = folder + current;
+        BildgroesseLesen(path);
+        const qint64 W = m_state.bildbreite;
+        const qint64 H = m_state.bildhoehe;
+        show->Bild->clearPicture();
+        show->Bild->setStretch(false);
+        show->Bild->setGeometry(g.bild);
+        setPair(show->Text, show->textw, current);
+
+        const bb::SlidePlacement p = placement(W, H, path);
+        show->Bild->setStretch(p.stretch);
+        show->Bild->setGeometry(p.box);
+        setPair(show->textobenlinks, show->textobenlinksw, bb::slideSizeText(W, H));
+        const QImage picture = m_prefetch->take(path, p.decodeSize());
+        show->Bild->setPicture(picture);
+
+        const QString next = listing.next();
+        setPair(show->Text, show->textw, bb::slideBottomText(current, next, !picture.isNull()));
+        if (!next.isEmpty()) {
+            // The next picture is placed by its own header, or by this one's sizes when its
+            // header gives none, as its pass will do.
+            const QString nextPath = folder + next;
+            const bb::ProbeResult probe = bb::probeFile(nextPath, separator);
+            const qint64 nextW = probe.sizeFound ? probe.width : W;
+            const qint64 nextH = probe.sizeFound ? probe.height : H;
+            m_prefetch->start(nextPath, placement(nextW, nextH, nextPath).decodeSize());
+        }
+        // The picture is on the screen before its seconds begin.
+        show->repaint();
+        current = next;
+
+        Warten(kSecondsPerPicture);
+        while (paused && slideshowShown() && !isEnding())
+            m_services.clock->waitEvents(3600, [this] {
+                return !paused || !slideshowShown() || isEnding();
+            });
+    } while (slideshowShown() && !isEnding() && !current.isEmpty());
+
+    m_prefetch->clear();
+    m_screenSaver->release();
+    if (isEnding())
+        return;
+    // A window closed by a click is touched here again and so comes back hidden, as designed.
+    show = form2();
+    show->Bild->clearPicture();
+    show->hide();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+
+// The slideshow's picture box: no border; stretch off gives it the picture's own size, stretch
+// on scales the picture to the box. Its clicks are the window's.
+class SlidePicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit SlidePicture(QWidget* parent = nullptr);
+
+    void setPicture(const QImage& picture);
+    void clearPicture();
+    bool hasPicture() const { return !m_shown.isNull(); }
+    QSize pictureSize() const { return m_shown.size(); }
+    // What the box shows, for tests and screenshots.
+    QImage picture() const { return m_shown.toImage(); }
+
+    void setStretch(bool on);
+    bool stretch() const { return m_stretch; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_shown; // only the converted picture is kept, so a show holds one copy per picture
+    bool m_stretch = false;
+};
+
+// The full-screen slideshow window: black, borderless, not in the task bar. A click anywhere
+// closes it; "p" flips the pause flag it was given. Closing discards it: the owner creates a new
+// one, hidden and with the design values, the next time it is touched.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    // `paused` is the main window's flag (-1 true, 0 false); it outlives this window.
+    explicit Form2(qint16& paused, QWidget* parent = nullptr);
+
+    // True once closed; the window is gone for its owner from then on.
+    bool isClosed() const { return m_closed; }
+
+    // Controls, named as the window's design names them; the order is the stacking order, from
+    // the top.
+    QLabel* textw = nullptr;
+    QLabel* Text = nullptr;
+    QLabel* textobenrechtsw = nullptr;
+    QLabel* textobenlinksw = nullptr;
+    QLabel* textobenlinks = nullptr;
+    QLabel* textobenrechts = nullptr;
+    SlidePicture* Bild = nullptr;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    qint16& m_paused;
+    bool m_closed = false;
+};

@@ -73,7 +73,7 @@ void ScreenSaverInhibitor::uninhibit(quint32 cookie) {
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
     call << cookie;
-    bus.call(call, QDBus::NoBlock);
+    bus.send(call);
 }
 
 } // namespace bb

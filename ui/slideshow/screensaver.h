@@ -19,6 +19,8 @@ public:
 
     // True while an inhibition has been asked for and not released.
     bool isHeld() const { return m_held; }
+    // True once the screen saver has answered that it is held off.
+    bool isActive() const { return m_held && m_haveCookie; }
 
 private:
     void uninhibit(quint32 cookie);

@@ -1,11 +1,17 @@
 // The slideshow's wait and its change of picture, each beside what a user could not beat.
 #include "benchmain.h"
+#include "support/fakeservices.h"
 
 #include "platform/clock.h"
 #include "platform/pictureloader.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/slideshow/slideprefetch.h"
+
+#include <QPushButton>
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -111,6 +117,60 @@ void BM_PlainScaledDecode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainScaledDecode)->Unit(benchmark::kMillisecond);
+
+// The show's clock for the change of picture: each wait lasts until the next picture is decoded
+// (the seven seconds leave ample time for that) and notes when the show came back to wait again.
+class ChangeClock : public bb::Clock {
+public:
+    SlidePrefetch* prefetch = nullptr;
+    std::vector<double> changes; // seconds from the end of one wait to the start of the next
+    double now() override { return wallSeconds(); }
+    void restart() {
+        changes.clear();
+        m_left = 0;
+    }
+    void waitEvents(double, const std::function<bool()>&) override {
+        const double entered = wallSeconds();
+        if (m_left > 0)
+            changes.push_back(entered - m_left);
+        QCoreApplication::processEvents();
+        while (prefetch && !prefetch->ready())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_left = wallSeconds();
+    }
+
+private:
+    double m_left = 0;
+};
+
+// From the end of one 24-megapixel picture's seven seconds until the next one is on the screen.
+void BM_NextPictureChange(benchmark::State& state) {
+    const QString folder = scratch().filePath(QStringLiteral("show"));
+    QDir().mkpath(folder);
+    for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg"})
+        if (!QFile::exists(folder + '/' + name))
+            QFile::copy(photo24(QStringLiteral("IMG_0001.jpg")), folder + '/' + name);
+    TestServices t;
+    ChangeClock clock;
+    bb::Services services = t.make(folder);
+    services.clock = &clock;
+    Form1 form(services);
+    form.Form_Load();
+    form.show();
+    QPushButton* start = form.findChild<QPushButton*>(QStringLiteral("slideshow"));
+    start->click(); // the first show creates the prefetcher
+    clock.prefetch = form.findChild<SlidePrefetch*>();
+    for (auto _ : state) {
+        clock.restart();
+        start->click();
+        if (clock.changes.size() != 1) {
+            state.SkipWithError("the show did not change picture once");
+            break;
+        }
+        state.SetIterationTime(clock.changes[0]);
+    }
+}
+BENCHMARK(BM_NextPictureChange)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

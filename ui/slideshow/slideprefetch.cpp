@@ -27,6 +27,7 @@ void SlidePrefetch::start(const QString& path, QSize size) {
     job->path = path;
     job->size = size;
     m_pending = job;
+    m_pool.clear(); // a decode not begun yet is wanted no more
     m_pool.start([job] {
         QImage image = bb::loadPicture(job->path, job->size);
         std::lock_guard<std::mutex> lock(job->mutex);
@@ -44,6 +45,13 @@ QImage SlidePrefetch::take(const QString& path, QSize size) {
     std::unique_lock<std::mutex> lock(job->mutex);
     job->finished.wait(lock, [&] { return job->done; });
     return std::move(job->image);
+}
+
+bool SlidePrefetch::ready() const {
+    if (!m_pending)
+        return true;
+    std::lock_guard<std::mutex> lock(m_pending->mutex);
+    return m_pending->done;
 }
 
 void SlidePrefetch::clear() {

@@ -25,6 +25,8 @@ public:
     QImage take(const QString& path, QSize size);
     // Drops the prefetched picture, at the end of a show.
     void clear();
+    // True when the picture last started is decoded, or none was started.
+    bool ready() const;
 
 private:
     QThreadPool m_pool;

@@ -3,7 +3,7 @@
 #include "support/fakeservices.h"
 
 #include "platform/clock.h"
-#include "platform/pictureloader.h"
+#include "imaging/pictureloader.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/slideprefetch.h"
 

@@ -2,4 +2,3 @@
 bb_add_test(tst_runtimeerror SOURCES tst_runtimeerror.cpp LIBS bb_platform)
 bb_add_test(tst_numbertext SOURCES tst_numbertext.cpp LIBS bb_platform)
 bb_add_test(tst_fileservice SOURCES tst_fileservice.cpp LIBS bb_platform)
-bb_add_test(tst_screensaver SOURCES tst_screensaver.cpp LIBS bb_platform Qt6::DBus)

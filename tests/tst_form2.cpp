@@ -3,7 +3,7 @@
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/form2.h"
 
-#include "platform/borderedlabel.h"
+#include "widgets/borderedlabel.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -216,17 +216,17 @@ private slots:
         writeFile(dir.filePath("a.gif"), "GIF89a\x10\x00\x10\x00");
         writeFile(dir.filePath("b.jpeg"), jpeg(20, 20));
         Run r(dir.path());
-        r.form->paused = -1;
+        r.form->viewerState().paused = -1;
         const QString before = infos(*r.form);
-        const Form1::State state = r.form->state();
+        const bb::ViewerState state = r.form->viewerState();
         r.start();
-        QCOMPARE(r.form->paused, qint16(0));
+        QCOMPARE(r.form->viewerState().paused, qint16(0));
         QVERIFY(r.clock.waits.isEmpty());
         QVERIFY(!r.show()->isVisible());
         QCOMPARE(infos(*r.form), before);
-        QCOMPARE(r.form->state().bildbreite, state.bildbreite);
-        QCOMPARE(r.form->state().bildhoehe, state.bildhoehe);
-        QCOMPARE(r.form->state().dateityp, state.dateityp);
+        QCOMPARE(r.form->viewerState().bildbreite, state.bildbreite);
+        QCOMPARE(r.form->viewerState().bildhoehe, state.bildhoehe);
+        QCOMPARE(r.form->viewerState().dateityp, state.dateityp);
     }
 
     // Only *.jpg, any case; names, sizes, placements, and one probe suffix per picture.
@@ -265,8 +265,8 @@ private slots:
         QCOMPARE(folder, dir.path());
         QCOMPARE(infos(*r.form),
                  before + " (jpg: 800 x 600) (jpg: 1600 x 1200) (jpg: 1024 x 768)");
-        QCOMPARE(r.form->state().bildbreite, 1024);
-        QCOMPARE(r.form->state().dateityp, QStringLiteral("jpg"));
+        QCOMPARE(r.form->viewerState().bildbreite, 1024);
+        QCOMPARE(r.form->viewerState().dateityp, QStringLiteral("jpg"));
         QVERIFY(!r.show()->isVisible());
         QVERIFY(!r.show()->Bild->hasPicture());
     }
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(waitsText(r.clock.waits), waits);
         QCOMPARE(r.seen.size(), pictures);
         QCOMPARE(infos(*r.form).size() - before.size(), pictures * QString(" (jpg: 320 x 240)").size());
-        QCOMPARE(r.form->paused, pausedAfter);
+        QCOMPARE(r.form->viewerState().paused, pausedAfter);
         QVERIFY(closedAtOnce);
         QVERIFY(!r.show()->isVisible());
     }

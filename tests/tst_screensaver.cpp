@@ -1,4 +1,4 @@
-#include "platform/screensaver.h"
+#include "ui/slideshow/screensaver.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

@@ -3,13 +3,14 @@
 
 #include "core/headerprobe.h"
 #include "core/slideshow.h"
+#include "imaging/pictureloader.h"
 #include "platform/clock.h"
+#include "platform/filereaders.h"
 #include "platform/fileservice.h"
-#include "platform/filelistbox.h"
-#include "platform/pictureloader.h"
-#include "platform/screensaver.h"
 #include "ui/slideshow/form2.h"
+#include "ui/slideshow/screensaver.h"
 #include "ui/slideshow/slideprefetch.h"
+#include "widgets/filelistbox.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr double kSecondsPerPicture = 7;
+
+// The header probe without the status line, to place the next picture before its turn.
+bb::ProbeResult probeOnly(const QString& path, QChar separator) {
+    const QString ext = bb::probeExtension(path, separator);
+    alignas(64) char buffer[bb::kMaxProbeBytes];
+    const qsizetype got = bb::readFileStart(path, buffer, bb::probeReadSize(ext));
+    return got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
+}
 
 // The show writes the black copy first and gives the white copy the same text.
 void setPair(QLabel* black, QLabel* white, const QString& text) {
@@ -28,7 +37,7 @@ void setPair(QLabel* black, QLabel* white, const QString& text) {
 
 Form2* Form1::form2() {
     if (!m_form2 || m_form2->isClosed()) {
-        m_form2 = new Form2(paused, this);
+        m_form2 = new Form2(m_viewer, this);
         connect(this, &Form1::ending, m_form2, &QWidget::close);
     }
     return m_form2;
@@ -49,7 +58,7 @@ void Form1::slideshow_Click() {
     const QRect area = onScreen->geometry();
     const double sw = area.width();
     const double sh = area.height();
-    paused = 0;
+    m_viewer.paused = 0;
 
     Form2* show = form2();
     // By geometry, so the window covers the screen with no window manager to make it full screen.
@@ -91,8 +100,8 @@ void Form1::slideshow_Click() {
         show = m_form2;
         const QString path = folder + current;
         BildgroesseLesen(path);
-        const qint64 W = m_state.bildbreite;
-        const qint64 H = m_state.bildhoehe;
+        const qint64 W = m_viewer.bildbreite;
+        const qint64 H = m_viewer.bildhoehe;
         show->Bild->clearPicture();
         show->Bild->setStretch(false);
         show->Bild->setGeometry(g.bild);
@@ -111,7 +120,7 @@ void Form1::slideshow_Click() {
             // The next picture is placed by its own header, or by this one's sizes when its
             // header gives none, as its pass will do.
             const QString nextPath = folder + next;
-            const bb::ProbeResult probe = bb::probeFile(nextPath, separator);
+            const bb::ProbeResult probe = probeOnly(nextPath, separator);
             const qint64 nextW = probe.sizeFound ? probe.width : W;
             const qint64 nextH = probe.sizeFound ? probe.height : H;
             m_prefetch->start(nextPath, placement(nextW, nextH, nextPath).decodeSize());
@@ -121,9 +130,9 @@ void Form1::slideshow_Click() {
         current = next;
 
         Warten(kSecondsPerPicture);
-        while (paused && slideshowShown() && !isEnding())
+        while (m_viewer.paused && slideshowShown() && !isEnding())
             m_services.clock->waitEvents(3600, [this] {
-                return !paused || !slideshowShown() || isEnding();
+                return !m_viewer.paused || !slideshowShown() || isEnding();
             });
     } while (slideshowShown() && !isEnding() && !current.isEmpty());
 

@@ -1,5 +1,7 @@
 #include "ui/slideshow/form2.h"
 
+#include "ui/viewerstate.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,8 +88,8 @@ void SlidePicture::paintEvent(QPaintEvent*) {
     }
 }
 
-Form2::Form2(qint16& paused, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_paused(paused) {
+Form2::Form2(bb::ViewerState& viewer, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_viewer(viewer) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Slideshow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -129,7 +131,7 @@ void Form2::mouseReleaseEvent(QMouseEvent* event) {
 void Form2::keyPressEvent(QKeyEvent* event) {
     // Exactly the lower-case letter: "P" with shift or caps lock does nothing.
     if (event->text() == QLatin1String("p"))
-        m_paused = m_paused ? 0 : -1;
+        m_viewer.paused = m_viewer.paused ? 0 : -1;
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

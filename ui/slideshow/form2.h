@@ -6,6 +6,10 @@
 
 class QLabel;
 
+namespace bb {
+struct ViewerState;
+}
+
 // The slideshow's picture box: no border; stretch off gives it the picture's own size, stretch
 // on scales the picture to the box. Its clicks are the window's.
 class SlidePicture : public QWidget {
@@ -32,13 +36,13 @@ private:
 };
 
 // The full-screen slideshow window: black, borderless, not in the task bar. A click anywhere
-// closes it; "p" flips the pause flag it was given. Closing discards it: the owner creates a new
+// closes it; "p" flips the shared pause flag. Closing discards it: the owner creates a new
 // one, hidden and with the design values, the next time it is touched.
 class Form2 : public QWidget {
     Q_OBJECT
 public:
-    // `paused` is the main window's flag (-1 true, 0 false); it outlives this window.
-    explicit Form2(qint16& paused, QWidget* parent = nullptr);
+    // `viewer` is the state the main window shares; it outlives this window.
+    explicit Form2(bb::ViewerState& viewer, QWidget* parent = nullptr);
 
     // True once closed; the window is gone for its owner from then on.
     bool isClosed() const { return m_closed; }
@@ -59,6 +63,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    qint16& m_paused;
+    bb::ViewerState& m_viewer;
     bool m_closed = false;
 };

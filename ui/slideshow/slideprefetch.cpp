@@ -1,6 +1,6 @@
 #include "ui/slideshow/slideprefetch.h"
 
-#include "platform/pictureloader.h"
+#include "imaging/pictureloader.h"
 
 #include <condition_variable>
 #include <mutex>

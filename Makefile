@@ -1,7 +1,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test test-sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -16,6 +17,11 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer in their own folder;
+# the first error ends the test it happens in.
+test-sanitize: deps
+	tools/test-sanitize.sh $(SANITIZE_BUILD) $(JOBS)
+
 bench: build
 	tools/bench.sh $(BUILD)
 
@@ -24,4 +30,4 @@ fuzz:
 	tools/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) fuzz-build
+	rm -rf $(BUILD) $(SANITIZE_BUILD) fuzz-build

@@ -1,8 +1,11 @@
 #include "core/statusline.h"
 
 #include "core/layout.h"
+#include "core/sizeclamp.h"
+
 #include "platform/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bb {
@@ -71,6 +74,9 @@ FitResult fitFrame(const FitInput& in) {
         r.frameHeight = int(std::floor(rw * h));
     else
         r.frameWidth = int(std::floor(rh * w));
+    // A sliver of a picture (1 × 30000) would round to no pixel at all: it keeps one.
+    r.frameWidth = std::max(r.frameWidth, kMinShownFrame);
+    r.frameHeight = std::max(r.frameHeight, kMinShownFrame);
     return r;
 }
 

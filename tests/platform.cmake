@@ -2,3 +2,4 @@
 bb_add_test(tst_runtimeerror SOURCES tst_runtimeerror.cpp LIBS bb_platform)
 bb_add_test(tst_numbertext SOURCES tst_numbertext.cpp LIBS bb_platform)
 bb_add_test(tst_fileservice SOURCES tst_fileservice.cpp LIBS bb_platform)
+bb_add_test(tst_namebytes SOURCES tst_namebytes.cpp LIBS bb_platform)

@@ -1,0 +1,29 @@
+#include "core/sizeclamp.h"
+
+#include "core/statusline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bb {
+
+int clampExtent(qint64 pixels, int minimum) {
+    return int(std::clamp<qint64>(pixels, minimum, kMaxShownExtent));
+}
+
+QSize clampedSize(qint64 width, qint64 height) {
+    return {clampExtent(width), clampExtent(height)};
+}
+
+QSize previewBox(double aspect) {
+    const QSizeF s = previewSize(aspect);
+    // Rounded in double: a ratio near 0 or infinity must not reach int conversion unbounded.
+    auto side = [](double v) {
+        return std::isfinite(v) ? clampExtent(qint64(std::llround(std::min(v, 1e9))),
+                                              kMinShownFrame)
+                                : kMinShownFrame;
+    };
+    return {side(s.width()), side(s.height())};
+}
+
+} // namespace bb

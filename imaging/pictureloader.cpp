@@ -1,16 +1,95 @@
 #include "imaging/pictureloader.h"
 
+#include "platform/filereaders.h"
+
+#include <QFile>
 #include <QImageReader>
+
+#include <algorithm>
 
 namespace bb {
 
-QImage loadPicture(const QString& path, QSize targetSize) {
-    QImageReader reader(path);
+namespace {
+
+// How far into a file the header may lie: a JPEG's frame after its metadata segments (64 KiB
+// each at most). A file whose header is not found within this is not decoded.
+constexpr qint64 kMaxHeaderBytes = 16LL * 1024 * 1024;
+constexpr qint64 kFirstRead = 64 * 1024;
+
+// Reads on from the device's start until the header is settled; leaves the device at its start.
+DecodeHeader readHeader(QIODevice* device) {
+    QByteArray head = device->read(kFirstRead);
+    DecodeHeader h = readDecodeHeader(head);
+    while (!h.complete && h.bytesNeeded > head.size() && h.bytesNeeded <= kMaxHeaderBytes) {
+        const qint64 want = std::min(kMaxHeaderBytes, std::max(h.bytesNeeded, 2 * head.size()));
+        const QByteArray more = device->read(want - head.size());
+        if (more.isEmpty())
+            break; // the file ends inside its header: decide from what was found
+        head += more;
+        h = readDecodeHeader(head);
+    }
+    device->seek(0);
+    return h;
+}
+
+const char* qtFormat(PictureFormat f) {
+    switch (f) {
+    case PictureFormat::Jpeg:
+        return "jpeg";
+    case PictureFormat::Bmp:
+        return "bmp";
+    case PictureFormat::Gif:
+        return "gif";
+    case PictureFormat::Ico:
+        return "ico";
+    case PictureFormat::Png:
+        return "png";
+    case PictureFormat::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QImage decodePicture(QIODevice* device, QSize targetSize, qint64 budget) {
+    if (!device || !device->isReadable() || device->isSequential())
+        return {};
+    const DecodeHeader header = readHeader(device);
+
+    QImageReader reader;
+    reader.setDevice(device);
     reader.setAutoTransform(false); // the header probe's sizes are the stored ones
-    // The content decides, not the name: a metafile or a JPEG under another name still shows.
-    reader.setDecideFormatFromContent(true);
+    if (const char* format = qtFormat(header.format)) {
+        // The decoder whose cost was worked out is the one that decodes.
+        reader.setFormat(format);
+        reader.setDecideFormatFromContent(false);
+    } else {
+        // The content decides, not the name: a metafile under another name still shows.
+        reader.setDecideFormatFromContent(true);
+    }
+    // Qt's own check on the decoded picture, at the same budget (its default is 256 MB).
+    reader.setAllocationLimit(int(std::max<qint64>(1, budget / (1024 * 1024))));
+
+    const bool scaled = targetSize.isValid() && !targetSize.isEmpty();
+    DecodeHeader cost = header;
+    if (header.format == PictureFormat::Unknown) {
+        // A format we do not read ourselves (the metafile plugin): its handler's size, and a
+        // handler that draws at the asked size needs no picture at full size.
+        const QSize size = reader.size();
+        cost.sizeKnown = size.isValid();
+        cost.width = size.width();
+        cost.height = size.height();
+        if (scaled && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+            cost.width = targetSize.width();
+            cost.height = targetSize.height();
+        }
+    }
+    if (!decodeAllowed(cost, targetSize, budget))
+        return {};
+
     const QSize full = reader.size();
-    if (targetSize.isValid() && !targetSize.isEmpty() && full.isValid() && full != targetSize) {
+    if (scaled && full.isValid() && full != targetSize) {
         // A decoder that can decode at the asked size does it: libjpeg skips the detail it
         // would throw away, a metafile is drawn at that size without loss. The others decode
         // whole and are scaled once, smoothly.
@@ -29,8 +108,18 @@ QImage loadPicture(const QString& path, QSize targetSize) {
     return reader.read();
 }
 
+QImage loadPicture(const QString& path, QSize targetSize) {
+    QFile file;
+    if (!openOrdinaryFile(path, file))
+        return {};
+    return decodePicture(&file, targetSize);
+}
+
 QSize pictureSize(const QString& path) {
-    QImageReader reader(path);
+    QFile file;
+    if (!openOrdinaryFile(path, file))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
     return reader.size();

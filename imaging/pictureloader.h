@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/decodecost.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+class QIODevice;
 
 namespace bb {
 
@@ -11,8 +15,17 @@ namespace bb {
 // the WMF image plugin registered (Q_IMPORT_PLUGIN(WmfImagePlugin)). `targetSize` valid: the
 // picture is decoded straight to that size where the decoder can (a JPEG skips detail it would
 // throw away, a metafile is drawn at that size), which is what a stretched box shows. Returns a
-// null image when the file cannot be read or decoded.
+// null image when the file cannot be read or decoded, when it is no ordinary file (a FIFO is
+// never waited on), and when its header asks for more memory than the decode budget allows.
 QImage loadPicture(const QString& path, QSize targetSize = QSize());
+
+// The decode behind loadPicture, from any readable device positioned at the picture's start.
+// Before the decoder runs, the header is read and the decode's memory cost worked out from the
+// format, size, progressive or multi-scan layout and components (core/decodecost.h); a cost
+// beyond `budget` bytes, or a header that tells no size, gives a null image. Every caller of the
+// loader (main window, slideshow, batch dialog) goes through here.
+QImage decodePicture(QIODevice* device, QSize targetSize = QSize(),
+                     qint64 budget = kDecodeBudgetBytes);
 
 // Whether a picture is held: false for the empty picture.
 inline bool holdsPicture(const QImage& image) {

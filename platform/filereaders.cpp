@@ -1,5 +1,6 @@
 #include "platform/filereaders.h"
 
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "platform/runtimeerror.h"
 
@@ -9,6 +10,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -79,6 +81,28 @@ qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
         got += n;
     }
     return got;
+#endif
+}
+
+bool openOrdinaryFile(const QString& path, QFile& file) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = nameToBytes(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+    file.setFileName(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace bb {
@@ -10,6 +11,11 @@ namespace bb {
 // folder). A FIFO or device that happens to carry a picture's name gives what it has at once
 // instead of blocking. `want` 0 reads nothing and opens nothing.
 qsizetype readFileStart(const QString& path, char* buffer, qsizetype want);
+
+// Opens `path` for reading into `file` when it is an ordinary file (links followed), checked on
+// the opened file itself so nothing can swap it in between; a FIFO, device or folder is refused
+// without waiting on it. The path's bytes are used as they were listed (platform/files/namebytes.h).
+bool openOrdinaryFile(const QString& path, QFile& file);
 
 // A small file read whole, or the classic run-time error number why not.
 struct WholeFile {

@@ -1,0 +1,124 @@
+#include "imaging/pictureloader.h"
+#include "support/files.h"
+#include "support/imageplugins.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString hostile(const char* name) {
+    return QStringLiteral(BB_TESTDATA "/hostile/") + QLatin1String(name);
+}
+
+// Peak resident memory of this process so far, in bytes.
+qint64 peakRss() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_maxrss) * 1024;
+}
+
+const QSize kFrame(1026, 908); // the viewer frame's inside on a 1280 × 1000 window
+
+} // namespace
+
+// Pictures whose headers ask for more than the decode budget, and big real ones that must still
+// show. The refused case runs first, so the process's peak memory is its own.
+class TestLoaderLimits : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void progressiveGiantRefusedWithinBudget();
+    void load_data();
+    void load();
+    void fifoIsNotWaitedOn();
+
+private:
+    QTemporaryDir m_dir;
+    QString unpacked(const char* name);
+};
+
+void TestLoaderLimits::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
+
+// The big photos are kept compressed (a flat colour packs to a kilobyte); unpacked on first use.
+QString TestLoaderLimits::unpacked(const char* name) {
+    QString target = m_dir.filePath(QLatin1String(name));
+    target.chop(3);
+    if (!QFile::exists(target))
+        writeFile(target, qUncompress(readFile(hostile(name))));
+    return target;
+}
+
+void TestLoaderLimits::progressiveGiantRefusedWithinBudget() {
+    // 491 bytes claiming 46000 × 46000, progressive: libjpeg would keep 4.2 GB of coefficients
+    // for it, whatever size it is decoded to.
+    QElapsedTimer t;
+    t.start();
+    const QImage image = bb::loadPicture(hostile("progressive-46000x46000-truncated.jpg"), kFrame);
+    QVERIFY(image.isNull());
+    QVERIFY2(peakRss() < bb::kDecodeBudgetBytes,
+             qPrintable(QStringLiteral("peak %1 MB").arg(peakRss() >> 20)));
+    QVERIFY2(t.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+}
+
+void TestLoaderLimits::load_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QSize>("expected"); // invalid: refused or not decodable
+
+    const QSize none;
+    QTest::newRow("progressive 46000², full size")
+        << hostile("progressive-46000x46000-truncated.jpg") << none << none;
+    QTest::newRow("100 MP progressive, scaled to the frame")
+        << unpacked("progressive-10000x10000.jpg.qz") << kFrame << kFrame;
+    QTest::newRow("100 MP baseline, scaled to the frame")
+        << unpacked("baseline-10000x10000.jpg.qz") << kFrame << kFrame;
+    QTest::newRow("100 MP baseline, full size")
+        << unpacked("baseline-10000x10000.jpg.qz") << none << QSize(10000, 10000);
+    QTest::newRow("bmp 2^31-1 square") << hostile("bmp-2147483647x2147483647.bmp") << kFrame
+                                       << none;
+    QTest::newRow("bmp height -2^31") << hostile("bmp-height-minus-2147483648.bmp") << kFrame
+                                      << none;
+    QTest::newRow("bmp 1 x 30000, fitted") << hostile("bmp-1x30000.bmp") << QSize(1, 908)
+                                           << QSize(1, 908);
+    QTest::newRow("bmp 30000 x 1, full size") << hostile("bmp-30000x1.bmp") << none
+                                              << QSize(30000, 1);
+    QTest::newRow("bmp 0 x 480") << hostile("bmp-0x480.bmp") << none << none;
+}
+
+void TestLoaderLimits::load() {
+    QFETCH(QString, path);
+    QFETCH(QSize, target);
+    QFETCH(QSize, expected);
+
+    const QImage image = bb::loadPicture(path, target);
+    QCOMPARE(image.isNull() ? QSize() : image.size(), expected);
+
+    // The same rule holds for bytes that come from elsewhere than a file.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QImage fromBytes = bb::decodePicture(&buffer, target);
+    QCOMPARE(fromBytes.isNull() ? QSize() : fromBytes.size(), expected);
+}
+
+void TestLoaderLimits::fifoIsNotWaitedOn() {
+    // A pipe that carries a picture's name would block a reader until someone writes to it.
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(bb::loadPicture(fifo, kFrame).isNull());
+    QVERIFY(!bb::pictureSize(fifo).isValid());
+}
+
+QTEST_MAIN(TestLoaderLimits)
+#include "tst_loaderlimits.moc"

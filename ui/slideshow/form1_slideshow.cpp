@@ -111,11 +111,18 @@ void Form1::slideshow_Click() {
         show->Bild->setStretch(p.stretch);
         show->Bild->setGeometry(p.box);
         setPair(show->textobenlinks, show->textobenlinksw, bb::slideSizeText(W, H));
-        const QImage picture = m_prefetch->take(path, p.decodeSize());
-        show->Bild->setPicture(picture);
+        // Decoded for the screen's device pixels, so a high-density screen shows it sharp.
+        const qreal dpr = show->devicePixelRatioF();
+        const QSize logical = p.decodeSize();
+        QImage picture = m_prefetch->take(path, logical.isValid() ? logical * dpr : logical);
+        const bool decodable = !picture.isNull();
+        if (logical.isValid())
+            picture.setDevicePixelRatio(dpr);
+        // Handed over, not copied: the shown picture is held once.
+        show->Bild->setPicture(std::move(picture));
 
         const QString next = listing.next();
-        setPair(show->Text, show->textw, bb::slideBottomText(current, next, !picture.isNull()));
+        setPair(show->Text, show->textw, bb::slideBottomText(current, next, decodable));
         if (!next.isEmpty()) {
             // The next picture is placed by its own header, or by this one's sizes when its
             // header gives none, as its pass will do.
@@ -123,7 +130,8 @@ void Form1::slideshow_Click() {
             const bb::ProbeResult probe = probeOnly(nextPath, separator);
             const qint64 nextW = probe.sizeFound ? probe.width : W;
             const qint64 nextH = probe.sizeFound ? probe.height : H;
-            m_prefetch->start(nextPath, placement(nextW, nextH, nextPath).decodeSize());
+            const QSize nextSize = placement(nextW, nextH, nextPath).decodeSize();
+            m_prefetch->start(nextPath, nextSize.isValid() ? nextSize * dpr : nextSize);
         }
         // The picture is on the screen before its seconds begin.
         show->repaint();

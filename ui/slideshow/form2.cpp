@@ -59,10 +59,10 @@ SlidePicture::SlidePicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SlidePicture::setPicture(const QImage& picture) {
-    m_shown = QPixmap::fromImage(picture);
+void SlidePicture::setPicture(QImage&& picture) {
+    m_shown = QPixmap::fromImage(std::move(picture));
     if (!m_stretch && !m_shown.isNull())
-        resize(m_shown.size());
+        resize(m_shown.deviceIndependentSize().toSize());
     update();
 }
 
@@ -80,7 +80,7 @@ void SlidePicture::paintEvent(QPaintEvent*) {
     if (m_shown.isNull())
         return;
     QPainter p(this);
-    if (m_stretch && m_shown.size() != size()) {
+    if (m_stretch && m_shown.deviceIndependentSize() != QSizeF(size())) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), m_shown);
     } else {

@@ -17,10 +17,10 @@ class SlidePicture : public QWidget {
 public:
     explicit SlidePicture(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    void setPicture(QImage&& picture);
     void clearPicture();
     bool hasPicture() const { return !m_shown.isNull(); }
-    QSize pictureSize() const { return m_shown.size(); }
+    QSize pictureSize() const { return m_shown.size(); } // device pixels
     // What the box shows, for tests and screenshots.
     QImage picture() const { return m_shown.toImage(); }
 

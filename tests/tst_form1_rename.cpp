@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,25 @@ private slots:
         QCOMPARE(v.t.prompts.asked[1].title, QStringLiteral("Wiederrufen nicht möglich"));
         QCOMPARE(readFile(v.path("IMG_0042.JPG")), QByteArray("newcomer"));
         QCOMPARE(readFile(v.path("Urlaub.jpg")), QByteArray("picture"));
+    }
+
+    // Undo asks the existence test that "OK" asks: a folder under the new name is no file to
+    // rename back.
+    void undoLeavesAFolderThatTookTheName() {
+        Viewer v;
+        writeFile(v.path("IMG_0042.JPG"), "picture");
+        v.start();
+        v.show("IMG_0042.JPG");
+        v.renameTo("Urlaub");
+        QVERIFY(QFile::rename(v.path("Urlaub.jpg"), v.path("anderswo.jpg")));
+        makeFolder(v.path("Urlaub.jpg"));
+        v.button("Undo")->click();
+        QCOMPARE(v.t.prompts.titles(),
+                 QStringList({"Wiederrufen bestätigen", "Wiederrufen nicht möglich"}));
+        QCOMPARE(v.t.prompts.asked[1].prompt, QStringLiteral("Die Datei: ") + v.path("Urlaub.jpg") +
+                                                  QStringLiteral(" ist nicht mehr vorhanden."));
+        QVERIFY(QFileInfo(v.path("Urlaub.jpg")).isDir());
+        QCOMPARE(fileEntries(v.dir.path()), QStringList{"anderswo.jpg"});
     }
 
     void unsafeNames_data() {

@@ -1,3 +1,4 @@
+#include "core/settingsreader.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
 #include "support/testmain.h"
@@ -79,17 +80,37 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
     }
 
-    void unreadableSettingsAreBounded() {
-        // A folder in the settings file's place keeps failing: shown, repeated, then given up.
+    void folderInPlaceOfTheSettingsCountsAsMissing() {
         QTemporaryDir dir;
-        QDir(dir.path()).mkdir("tolmara.ini");
+        makeFolder(dir.filePath("tolmara.ini"));
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
+        QCOMPARE(t.prompts.titles(), QStringList{"Datei nicht gefunden"});
+        QCOMPARE(t.prompts.asked[0].prompt,
+                 QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
+                     dir.path() + QStringLiteral("' gefunden"));
+        QCOMPARE(t.prompts.beeps, 1);
         QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
-        QVERIFY(t.prompts.asked.size() <= Form1::kStartupAttempts);
-        for (const ScriptedPrompts::Asked& a : t.prompts.asked)
-            QVERIFY(!a.prompt.contains(QStringLiteral("55")));
+    }
+
+    void unreadableSettingsAreBounded() {
+        // A settings file that cannot be read keeps failing: shown, repeated, then given up.
+        QTemporaryDir dir;
+        {
+            QFile f(dir.filePath("tolmara.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(bb::kMaxSettingsFileBytes + 1)); // sparse: costs no disk
+        }
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        QCOMPARE(t.prompts.asked.size(), Form1::kStartupAttempts);
+        for (const ScriptedPrompts::Asked& a : t.prompts.asked) {
+            QCOMPARE(a.title, QStringLiteral("Fehlermeldung!"));
+            QCOMPARE(a.prompt, QStringLiteral("Fehler:  7: Nicht genügend Speicher!"));
+        }
+        QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -198,7 +199,11 @@ private slots:
         for (const QString& n : names) {
             QWidget* w = form.findChild<QWidget*>(n);
             QVERIFY2(w, qPrintable(n));
-            QVERIFY2(!w->accessibleName().isEmpty() || !w->property("text").toString().isEmpty(),
+            // Nothing is anonymous to a screen reader: a name, or at least a description.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(a, qPrintable(n));
+            QVERIFY2(!a->text(QAccessible::Name).isEmpty() ||
+                         !a->text(QAccessible::Description).isEmpty(),
                      qPrintable(n));
         }
         QCOMPARE(form.findChild<QWidget*>("Key(11)")->geometry(), QRect(180, 240, 54, 17));

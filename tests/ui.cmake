@@ -5,3 +5,4 @@ bb_add_test(tst_form1_delete SOURCES tst_form1_delete.cpp support/fakeservices.h
 bb_add_test(tst_form1_settings SOURCES tst_form1_settings.cpp support/fakeservices.h LIBS bb_ui)
 bb_add_test(tst_form2 SOURCES tst_form2.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
 bb_add_test(tst_screensaver SOURCES tst_screensaver.cpp LIBS bb_ui Qt6::DBus)
+bb_add_test(tst_form1_accessibility SOURCES tst_form1_accessibility.cpp support/viewer.h LIBS bb_ui)

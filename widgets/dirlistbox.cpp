@@ -79,6 +79,8 @@ void DirListBox::fill() {
         const QString name = depth == 0 ? folder : QFileInfo(folder).fileName();
         auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, folder);
+        // A screen reader says the folder's name, not the blanks that indent it.
+        item->setData(Qt::AccessibleTextRole, name);
         ++depth;
     }
     setCurrentRow(count() - 1);
@@ -87,6 +89,7 @@ void DirListBox::fill() {
         const QString full = joinPath(m_path, name);
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(kPathRole, full);
+        item->setData(Qt::AccessibleTextRole, name);
     }
 }
 

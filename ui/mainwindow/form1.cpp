@@ -1,5 +1,6 @@
 #include "ui/mainwindow/form1.h"
 
+#include "core/settingsreader.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
@@ -36,9 +37,12 @@ W* place(W* widget, const QString& name, int left, int top, int width, int heigh
          const QString& tooltip = QString()) {
     widget->setObjectName(name);
     widget->setGeometry(left, top, width, height);
+    // The tooltip is also what a screen reader gives as the description (the lists do not take
+    // it by themselves); the accessible name stays Qt's default, the caption or text a sighted
+    // user reads.
     if (!tooltip.isEmpty()) {
         widget->setToolTip(tooltip);
-        widget->setAccessibleName(tooltip);
+        widget->setAccessibleDescription(tooltip);
     }
     // A control's mouse moves are its own; only free window area says "Bereit".
     widget->setAttribute(Qt::WA_NoMousePropagation);
@@ -85,13 +89,15 @@ void Form1::createControls() {
     Image1->setStretch(true);
     Image1->setAccessibleName(QStringLiteral("Voransicht"));
     Open = place(new bb::PictureBox(this), QStringLiteral("Open"), 240, 24, 769, 641);
-    Open->setAccessibleName(QStringLiteral("Bildanzeige"));
+    Open->setAccessibleName(QStringLiteral("Bild"));
 
     Refresh =
         place(new QPushButton(QStringLiteral("Aktualisieren"), this), QStringLiteral("Refresh"),
               112, 7, 121, 17, QStringLiteral("Dateianzeige aktualisieren"));
     Check2 = place(new QCheckBox(this), QStringLiteral("Check2"), 328, 6, 17, 17,
                    QStringLiteral("Das links gewählte Bild wird in diesem Fenster angezeigt"));
+    // The box has no caption of its own: the screen shows "Originalgrösse" beside it.
+    Check2->setAccessibleName(Label2->text());
     Check2->setChecked(true);
     Fit = place(new QCheckBox(QStringLiteral("Fit"), this), QStringLiteral("Fit"), 344, 6, 17, 17,
                 QStringLiteral("Das Bild wird wenn nötig auf die maximale Grösse reduziert"));
@@ -112,10 +118,13 @@ void Form1::createControls() {
         QStringLiteral("Benennt alle Dateien mit dem Änderungsdatum und einer Laufnummer"));
     Drive1 = place(new bb::DriveListBox(m_services.volumes, this), QStringLiteral("Drive1"), 8, 24,
                    225, 21, QStringLiteral("Das Laufwerk wählen"));
+    Drive1->setAccessibleName(QStringLiteral("Laufwerke"));
     Dir1 = place(new bb::DirListBox(m_services.volumes, this), QStringLiteral("Dir1"), 8, 48, 169,
                  126, QStringLiteral("Das Verzeichnis wählen"));
+    Dir1->setAccessibleName(QStringLiteral("Verzeichnisse"));
     File1 = place(new bb::FileListBox(this), QStringLiteral("File1"), 8, 176, 169, 253,
                   QStringLiteral("Die gewünschte Datei wählen"));
+    File1->setAccessibleName(QStringLiteral("Dateien"));
     File1->setPattern(kFilePattern);
     Spezial = place(new QPushButton(QStringLiteral("_"), this), QStringLiteral("Spezial"), 180, 48,
                     54, 17, QStringLiteral("Stellt einen Unterstrich voran"));
@@ -139,13 +148,17 @@ void Form1::createControls() {
                  41, 17, QStringLiteral("Widerruft die letzte Umbenennung"));
     Neuername = place(new QLineEdit(this), QStringLiteral("Neuername"), 8, 456, 169, 19,
                       QStringLiteral("Hier kann der Dateiname eingegeben werden"));
+    Neuername->setAccessibleName(QStringLiteral("Neuer Dateiname"));
     Check1 = place(new QCheckBox(this), QStringLiteral("Check1"), 128, 478, 17, 17,
                    QStringLiteral("Das Bild wird im untenstehenden Feld angezeigt"));
+    // Captioned by the label beside it, "Skalierte Voransicht".
+    Check1->setAccessibleName(Skaliert->text());
     Beenden = place(new QPushButton(QStringLiteral("&Beenden"), this), QStringLiteral("Beenden"), 8,
                     672, 65, 33, QStringLiteral("Programm beenden"));
     deleteButton = place(new QPushButton(this), QStringLiteral("delete"), 80, 672, 33, 33,
                          QStringLiteral("Die gewählte Datei wird unwiderruflich gelöscht!"));
     deleteButton->setIcon(bb::wasteBinIcon());
+    deleteButton->setAccessibleName(QStringLiteral("Löschen"));
     deleteButton->setIconSize(QSize(32, 32));
     deleteButton->setMouseTracking(true);
     deleteButton->installEventFilter(this);
@@ -161,7 +174,7 @@ void Form1::createControls() {
     workspace.setColor(QPalette::Base, workspace.color(QPalette::Dark));
     msgcountlbl->setPalette(workspace);
     msgcountlbl->viewport()->setCursor(Qt::CrossCursor);
-    msgcountlbl->setPlainText(QStringLiteral("Debuginformationen\r\n"));
+    msgcountlbl->setPlainText(bb::debugPanelInitialText());
     msgcountlbl->viewport()->installEventFilter(this);
     msgcountlbl->hide();
     msgcountlbl->raise();
@@ -171,9 +184,11 @@ void Form1::createControls() {
     connect(File1, &bb::FileListBox::clicked, this, &Form1::File1_Click);
     connect(Refresh, &QPushButton::clicked, this, &Form1::Refresh_Click);
     connect(Beenden, &QPushButton::clicked, this, &Form1::Beenden_Click);
-    connect(Fit, &QCheckBox::clicked, this, &Form1::Fit_Click);
-    connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
-    connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
+    // A check box's handler follows its value, however it changes: a click, the space key, a
+    // screen reader's toggle, or the program itself.
+    connect(Fit, &QCheckBox::toggled, this, &Form1::Fit_Click);
+    connect(Check1, &QCheckBox::toggled, this, &Form1::Check1_Click);
+    connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
     connect(Aendern, &QPushButton::clicked, this, &Form1::Aendern_Click);
     connect(Datum, &QPushButton::clicked, this, &Form1::Datum_Click);
     connect(Spezial, &QPushButton::clicked, this, &Form1::Spezial_Click);

@@ -8,7 +8,6 @@
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -98,7 +97,9 @@ void Form1::Undo_Click() {
         return;
 
     const QString title = QStringLiteral("Wiederrufen nicht möglich");
-    if (!QFileInfo::exists(m_state.nachhername)) {
+    // The same existence test as "OK": an ordinary file, letter case ignored; a folder that took
+    // the name is no file to rename back.
+    if (!bb::fileExists(m_state.nachhername)) {
         m_services.prompts->messageBox(QStringLiteral("Die Datei: ") + m_state.nachhername +
                                            QStringLiteral(" ist nicht mehr vorhanden."),
                                        title, bb::PromptButtons::Ok);

@@ -27,7 +27,6 @@ void Form1::EinstellungenLesen() {
         key->setProperty("tag", k.tag);
         key->setText(k.caption);
         key->setToolTip(k.tooltip);
-        key->setAccessibleName(k.tooltip);
     }
     if (!out.panelAppend.isEmpty()) {
         // One append for the whole reading: the panel lays the text out once.

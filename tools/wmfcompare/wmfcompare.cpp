@@ -1,0 +1,161 @@
+// Renders metafiles and compares each with the picture another renderer made of it
+// (NAME.ref.png beside NAME.wmf). Both are brought to the reference's size; a pixel is ink
+// when it stands clearly off white. "Missing" is the share of the reference's ink with no ink
+// of ours within one pixel, "extra" the share of our ink with no reference ink within one
+// pixel (both in per cent of the reference's ink), so a shift by a pixel is no fault.
+//
+//   wmfcompare [--out DIR] FILE.wmf|FOLDER ...
+//
+// With --out every file also gets DIR/NAME.png: ours, the reference, and the difference
+// (red: missing, blue: extra).
+
+#include "platform/wmf/wmfplayer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kInkThreshold = 64; // how far below white a channel must be
+
+std::vector<bool> inkOf(const QImage& image) {
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> ink(size_t(img.width()) * size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            const int off = 255 - qMin(qRed(c), qMin(qGreen(c), qBlue(c)));
+            ink[size_t(y) * img.width() + x] = off > kInkThreshold;
+        }
+    }
+    return ink;
+}
+
+// Ink within one pixel (a 3 x 3 neighbourhood).
+std::vector<bool> grown(const std::vector<bool>& ink, int w, int h) {
+    std::vector<bool> out(ink.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool any = false;
+            for (int dy = -1; dy <= 1 && !any; ++dy)
+                for (int dx = -1; dx <= 1 && !any; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    any = xx >= 0 && yy >= 0 && xx < w && yy < h && ink[size_t(yy) * w + xx];
+                }
+            out[size_t(y) * w + x] = any;
+        }
+    return out;
+}
+
+struct Score {
+    QSize ours, ref;
+    double missing = 0, extra = 0;
+};
+
+Score compare(const QString& wmfPath, const QString& refPath, const QString& outDir) {
+    Score s;
+    QFile f(wmfPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return s;
+    const QImage ours = bb::wmf::render(f.readAll());
+    const QImage ref = QImage(refPath).convertToFormat(QImage::Format_RGB32);
+    s.ours = ours.size();
+    s.ref = ref.size();
+    if (ours.isNull() || ref.isNull())
+        return s;
+    const QImage scaled = ours.scaled(ref.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const int w = ref.width(), h = ref.height();
+    const std::vector<bool> a = inkOf(scaled), b = inkOf(ref);
+    const std::vector<bool> ga = grown(a, w, h), gb = grown(b, w, h);
+    qint64 refInk = 0, missing = 0, extra = 0;
+    QImage diff(ref.size(), QImage::Format_RGB32);
+    diff.fill(Qt::white);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            refInk += b[i];
+            if (b[i] && !ga[i]) {
+                ++missing;
+                diff.setPixel(x, y, qRgb(220, 0, 0));
+            } else if (a[i] && !gb[i]) {
+                ++extra;
+                diff.setPixel(x, y, qRgb(0, 0, 220));
+            } else if (a[i] || b[i]) {
+                diff.setPixel(x, y, qRgb(200, 200, 200));
+            }
+        }
+    const double base = double(qMax<qint64>(1, refInk));
+    s.missing = 100.0 * missing / base;
+    s.extra = 100.0 * extra / base;
+    if (!outDir.isEmpty()) {
+        QImage sheet(3 * w + 20, h, QImage::Format_RGB32);
+        sheet.fill(qRgb(128, 128, 128));
+        QPainter p(&sheet);
+        p.drawImage(0, 0, scaled);
+        p.drawImage(w + 10, 0, ref);
+        p.drawImage(2 * w + 20, 0, diff);
+        p.end();
+        sheet.save(QDir(outDir).filePath(QFileInfo(wmfPath).completeBaseName() + ".png"));
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString outDir;
+    if (args.size() >= 2 && args.first() == QLatin1String("--out")) {
+        outDir = args.at(1);
+        args = args.mid(2);
+        QDir().mkpath(outDir);
+    }
+    QStringList files;
+    for (const QString& a : args) {
+        if (QFileInfo(a).isDir()) {
+            QDirIterator it(a, {QStringLiteral("*.wmf")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            QStringList found;
+            while (it.hasNext())
+                found << it.next();
+            found.sort(Qt::CaseInsensitive);
+            files += found;
+        } else {
+            files << a;
+        }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: wmfcompare [--out DIR] FILE.wmf|FOLDER ...\n");
+        return 2;
+    }
+    QTextStream out(stdout);
+    out << QStringLiteral("| file | our size | ref size | missing %% | extra %% |\n")
+               .replace(QLatin1String("%%"), QLatin1String("%"));
+    out << "|---|---|---|---|---|\n";
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        const QString ref = info.dir().filePath(info.completeBaseName() + ".ref.png");
+        if (!QFileInfo::exists(ref))
+            continue;
+        const Score s = compare(file, ref, outDir);
+        out << "| " << info.fileName() << " | " << s.ours.width() << "x" << s.ours.height()
+            << " | " << s.ref.width() << "x" << s.ref.height() << " | "
+            << QString::number(s.missing, 'f', 1) << " | " << QString::number(s.extra, 'f', 1)
+            << " |\n";
+    }
+    return 0;
+}

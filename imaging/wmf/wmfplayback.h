@@ -68,6 +68,8 @@ struct FontObject {
     bool italic = false, underline = false, strikeOut = false;
     quint8 charset = 0;
     quint8 pitchAndFamily = 0;
+    QString family; // the installed font drawn for `face`
+    enum class Signs : quint8 { None, Symbol, Wingdings } signs = Signs::None; // own tables
 };
 struct PaletteObject {
     QVector<QRgb> colors;

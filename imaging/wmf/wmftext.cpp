@@ -2,7 +2,9 @@
 
 #include "imaging/wmf/wmfplayback.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -74,21 +76,320 @@ const char* codecForCharset(quint8 charset) {
     }
 }
 
-QFont::StyleHint styleHint(quint8 pitchAndFamily) {
-    switch (pitchAndFamily & 0xF0) {
-    case 0x10:
-        return QFont::Serif;
-    case 0x20:
-        return QFont::SansSerif;
-    case 0x30:
-        return QFont::Monospace;
+// The character sets of the two symbol faces, as Unicode. Bytes below 0x20 and the unused
+// positions stay as they are.
+constexpr char16_t kSymbolHigh[96] = { // 0xA0 .. 0xFF
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660,
+    0x2194, 0x2190, 0x2191, 0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D,
+    0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135,
+    0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283, 0x2287, 0x2284,
+    0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A,
+    0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329,
+    0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7,
+    0x23A8, 0x23A9, 0x23AA, 0x0020, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
+    0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x0020};
+
+char16_t fromSymbol(uchar c) {
+    // Letters map to Greek in the order of the Latin names (c is chi, f phi, j the script
+    // phi, q theta, v the script pi); most punctuation is ASCII.
+    static const char16_t upper[26] = {0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393,
+                                       0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D,
+                                       0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5,
+                                       0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396};
+    static const char16_t lower[26] = {0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+                                       0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD,
+                                       0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5,
+                                       0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6};
+    if (c >= 'A' && c <= 'Z')
+        return upper[c - 'A'];
+    if (c >= 'a' && c <= 'z')
+        return lower[c - 'a'];
+    if (c >= 0xA0)
+        return kSymbolHigh[c - 0xA0];
+    switch (c) {
+    case 0x22:
+        return 0x2200; // for all
+    case 0x24:
+        return 0x2203; // there exists
+    case 0x27:
+        return 0x220B; // contains as member
+    case 0x2A:
+        return 0x2217; // asterisk operator
+    case 0x2D:
+        return 0x2212; // minus
     case 0x40:
-        return QFont::Cursive;
-    case 0x50:
-        return QFont::Decorative;
+        return 0x2245; // approximately equal
+    case 0x5C:
+        return 0x2234; // therefore
+    case 0x5E:
+        return 0x22A5; // perpendicular
+    case 0x60:
+        return 0x203E; // the radical's extension
+    case 0x7E:
+        return 0x223C; // tilde operator
     default:
-        return QFont::AnyStyle;
+        return c;
     }
+}
+
+// The Wingdings signs documents use most (bullets, boxes, arrows, ticks, numbers); the rest,
+// pictures without a Unicode sign in common fonts, show as a box as a missing glyph would.
+char16_t fromWingdings(uchar c) {
+    if (c >= 0x81 && c <= 0x8A)
+        return char16_t(0x2460 + (c - 0x81)); // circled 1 .. 10
+    if (c >= 0x8C && c <= 0x95)
+        return char16_t(0x2776 + (c - 0x8C)); // negative circled 1 .. 10
+    if (c >= 0x5E && c <= 0x69)
+        return char16_t(0x2648 + (c - 0x5E)); // the zodiac
+    switch (c) {
+    case 0x20:
+        return 0x0020;
+    case 0x21:
+        return 0x270F;
+    case 0x22:
+        return 0x2702;
+    case 0x23:
+        return 0x2701;
+    case 0x28:
+        return 0x260E;
+    case 0x29:
+        return 0x2706;
+    case 0x36:
+        return 0x231B;
+    case 0x3E:
+        return 0x2707;
+    case 0x3F:
+        return 0x270D;
+    case 0x41:
+        return 0x270C;
+    case 0x45:
+        return 0x261C;
+    case 0x46:
+        return 0x261E;
+    case 0x47:
+        return 0x261D;
+    case 0x48:
+        return 0x261F;
+    case 0x4A:
+        return 0x263A;
+    case 0x4C:
+        return 0x2639;
+    case 0x4E:
+        return 0x2620;
+    case 0x51:
+        return 0x2708;
+    case 0x52:
+        return 0x263C;
+    case 0x54:
+        return 0x2744;
+    case 0x56:
+        return 0x271E;
+    case 0x58:
+        return 0x2720;
+    case 0x59:
+        return 0x2721;
+    case 0x5A:
+        return 0x262A;
+    case 0x5B:
+        return 0x262F;
+    case 0x5D:
+        return 0x2638;
+    case 0x6C:
+        return 0x25CF;
+    case 0x6E:
+        return 0x25A0;
+    case 0x6F:
+        return 0x25A1;
+    case 0x71:
+        return 0x2751;
+    case 0x72:
+        return 0x2752;
+    case 0x73:
+        return 0x2B27;
+    case 0x74:
+        return 0x29EB;
+    case 0x75:
+        return 0x25C6;
+    case 0x76:
+        return 0x2756;
+    case 0x77:
+        return 0x2B25;
+    case 0x78:
+        return 0x2327;
+    case 0x7A:
+        return 0x2318;
+    case 0x80:
+        return 0x24EA;
+    case 0x8B:
+        return 0x24FF;
+    case 0x9E:
+        return 0x00B7;
+    case 0x9F:
+        return 0x2022;
+    case 0xA0:
+    case 0xA7:
+        return 0x25AA;
+    case 0xA1:
+        return 0x25CB;
+    case 0xA4:
+        return 0x25C9;
+    case 0xA5:
+        return 0x25CE;
+    case 0xA8:
+        return 0x25FB;
+    case 0xAA:
+        return 0x2726;
+    case 0xAB:
+        return 0x2605;
+    case 0xAC:
+        return 0x2736;
+    case 0xAD:
+        return 0x2734;
+    case 0xAE:
+        return 0x2739;
+    case 0xAF:
+        return 0x2735;
+    case 0xB1:
+        return 0x2316;
+    case 0xB2:
+        return 0x27E1;
+    case 0xB3:
+        return 0x2311;
+    case 0xB5:
+        return 0x272A;
+    case 0xB6:
+        return 0x2730;
+    case 0xD5:
+        return 0x232B;
+    case 0xD6:
+        return 0x2326;
+    case 0xD8:
+        return 0x27A2;
+    case 0xE8:
+        return 0x2794;
+    case 0xEF:
+        return 0x21E6;
+    case 0xF0:
+        return 0x21E8;
+    case 0xF1:
+        return 0x21E7;
+    case 0xF2:
+        return 0x21E9;
+    case 0xF3:
+        return 0x2B04;
+    case 0xF4:
+        return 0x21F3;
+    case 0xFB:
+        return 0x2718;
+    case 0xFC:
+        return 0x2714;
+    case 0xFD:
+        return 0x2612;
+    case 0xFE:
+        return 0x2611;
+    default:
+        return c < 0x20 ? char16_t(c) : char16_t(0x25A1);
+    }
+}
+
+QString fromTable(const QByteArray& bytes, char16_t (*table)(uchar)) {
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(table(uchar(bytes[i])));
+    return s;
+}
+
+// Faces common in metafiles and the installed fonts drawn for them: Liberation's have the
+// widths of Arial, Times New Roman and Courier New letter for letter, so lines keep their
+// length; others go to the nearest of the same kind.
+struct FaceFamily {
+    const char* face; // lower case
+    const char* family;
+};
+constexpr const char* kSans = "Liberation Sans";
+constexpr const char* kSerif = "Liberation Serif";
+constexpr const char* kMono = "Liberation Mono";
+constexpr FaceFamily kFaces[] = {
+    {"arial", kSans},
+    {"arial mt", kSans},
+    {"arial unicode ms", kSans},
+    {"arial black", kSans},
+    {"helvetica", kSans},
+    {"helv", kSans},
+    {"swiss", kSans},
+    {"ms sans serif", kSans},
+    {"microsoft sans serif", kSans},
+    {"ms shell dlg", kSans},
+    {"ms shell dlg 2", kSans},
+    {"small fonts", kSans},
+    {"system", kSans},
+    {"tahoma", kSans},
+    {"segoe ui", kSans},
+    {"calibri", kSans},
+    {"univers", kSans},
+    {"geneva", kSans},
+    {"trebuchet ms", kSans},
+    {"century gothic", kSans},
+    {"comic sans ms", kSans},
+    {"impact", kSans},
+    {"lucida sans", kSans},
+    {"lucida sans unicode", kSans},
+    {"verdana", "DejaVu Sans"}, // Vera was drawn to Verdana's proportions
+    {"arial narrow", "Liberation Sans Narrow"},
+    {"helvetica narrow", "Liberation Sans Narrow"},
+    {"times new roman", kSerif},
+    {"times", kSerif},
+    {"times roman", kSerif},
+    {"tms rmn", kSerif},
+    {"ms serif", kSerif},
+    {"roman", kSerif},
+    {"garamond", kSerif},
+    {"bookman old style", kSerif},
+    {"book antiqua", kSerif},
+    {"palatino", kSerif},
+    {"palatino linotype", kSerif},
+    {"century schoolbook", kSerif},
+    {"new century schoolbook", kSerif},
+    {"georgia", kSerif},
+    {"cambria", kSerif},
+    {"symbol", kSerif}, // its Greek and signs, decoded by their own table
+    {"courier new", kMono},
+    {"courier", kMono},
+    {"modern", kMono},
+    {"lucida console", kMono},
+    {"consolas", kMono},
+    {"fixedsys", kMono},
+    {"terminal", kMono},
+    {"wingdings", "DejaVu Sans"}, // the signs decoded by their own table
+};
+
+// "Arial CE", "Times New Roman Cyr": the same face for another script.
+QString withoutScriptSuffix(const QString& face) {
+    static const char* const suffixes[] = {" ce", " cyr", " greek", " tur", " baltic"};
+    for (const char* suffix : suffixes)
+        if (face.endsWith(QLatin1String(suffix)))
+            return face.chopped(int(qstrlen(suffix)));
+    return face;
+}
+
+QString familyFor(const QString& face, quint8 pitchAndFamily) {
+    const QString key = withoutScriptSuffix(face.trimmed().toLower());
+    for (const FaceFamily& f : kFaces)
+        if (key == QLatin1String(f.face))
+            return QLatin1String(f.family);
+    // Players run on several threads; each keeps its own answers of the font database.
+    thread_local QHash<QString, bool> installed;
+    auto known = installed.find(key);
+    if (known == installed.end())
+        known = installed.insert(key, !face.isEmpty() && QFontDatabase::hasFamily(face));
+    if (*known)
+        return face;
+    if ((pitchAndFamily & 3) == 1 || (pitchAndFamily & 0xF0) == 0x30)
+        return QLatin1String(kMono);
+    if ((pitchAndFamily & 0xF0) == 0x10)
+        return QLatin1String(kSerif);
+    return QLatin1String(kSans);
 }
 
 } // namespace
@@ -109,10 +410,20 @@ void Player::createFont(const Record& r) {
     for (qint64 i = 18; i < 18 + 32 && p.has(i, 1) && p.u8(i); ++i)
         face.append(char(p.u8(i)));
     font.face = fromWindows1252(face);
+    font.family = familyFor(font.face, font.pitchAndFamily);
+    const QString key = font.face.trimmed().toLower();
+    if (key == QLatin1String("symbol"))
+        font.signs = FontObject::Signs::Symbol;
+    else if (key.startsWith(QLatin1String("wingdings")))
+        font.signs = FontObject::Signs::Wingdings;
     addObject(font);
 }
 
 QString Player::decode(const QByteArray& text) const {
+    if (m_dc.font.signs == FontObject::Signs::Symbol)
+        return fromTable(text, fromSymbol);
+    if (m_dc.font.signs == FontObject::Signs::Wingdings)
+        return fromTable(text, fromWingdings);
     if (const char* name = codecForCharset(m_dc.font.charset)) {
         QStringDecoder decoder(name);
         if (decoder.isValid())
@@ -128,9 +439,9 @@ QFont Player::deviceFont(double* ascent, double* descent) {
         return m_deviceFont;
     }
     const FontObject& f = m_dc.font;
-    QFont font(f.face);
-    font.setStyleHint(styleHint(f.pitchAndFamily));
-    font.setFixedPitch((f.pitchAndFamily & 3) == 1);
+    // No style hint or pitch: with them Qt passes over the fonts the face maps to.
+    QFont font(f.family.isEmpty() ? QStringLiteral("Liberation Sans") : f.family);
+    font.setKerning(false); // GDI sets letters by their advances alone
     font.setWeight(QFont::Weight(qBound(1, f.weight > 0 ? f.weight : 400, 1000)));
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -242,8 +553,9 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
             m_p.setFont(font);
             m_fontOnPainter = true;
         }
-        if (dc.bkOpaque)
-            m_p.setBackgroundMode(Qt::TransparentMode);
+        // The box behind the text is filled above where the file asks for it; the painter's
+        // own background mode is whatever the last shape left.
+        m_p.setBackgroundMode(Qt::TransparentMode);
         if (perChar) {
             double x = x0;
             // Letters stacked by the file's spacing could each cover the picture.
@@ -255,7 +567,7 @@ void Player::drawText(QPointF ref, const QByteArray& bytes, const QVector<int>& 
             m_p.drawText(QPointF(x0, baseline), text);
         }
         m_penDirty = true;
-        m_bkDirty = m_bkDirty || dc.bkOpaque;
+        m_bkDirty = true;
     }
     if (clipToRect) {
         m_p.restore(); // brings back the painter's own font

@@ -455,8 +455,9 @@ void TestWmfPlayer::mapping_data() {
     window.brush(kRed).select(0).rect(1000, 1000, 2000, 2000);
     QTest::newRow("window maps onto the placeable box")
         << window.picture() << QSize(100, 100) << QPoint(25, 25) << QPoint(75, 75);
+    // Without a placeable header the window counts twips, as in office documents.
     QTest::newRow("window of a plain metafile")
-        << window.plain() << QSize(2000, 2000) << QPoint(500, 500) << QPoint(1500, 1500);
+        << window.plain() << QSize(133, 133) << QPoint(33, 33) << QPoint(100, 100);
     // A window with its y axis pointing up: logical (0, 0) is the lower-left corner.
     Wmf up;
     up.rec(kSetWindowOrg, {100, 0}).rec(kSetWindowExt, {-100, 100});

@@ -171,7 +171,8 @@ bool Player::prepareShape(bool* stroke, bool* fill) {
     const Rop2 rop = rop2Effect(m_dc.rop2);
     if (!rop.draws)
         return false;
-    setComposition(rop.mode, !isRasterOp(rop.mode));
+    // Fills choose their smoothing when drawn (fillAndOutline); lines are smoothed.
+    setComposition(rop.mode, fill ? m_antialias : !isRasterOp(rop.mode));
     applyBackground();
     if (stroke) {
         if (m_penDirty) {
@@ -206,11 +207,34 @@ bool Player::prepareFill() {
     return prepareShape(&stroke, &fill);
 }
 
+template <typename Draw> void Player::fillAndOutline(Draw draw) {
+    const bool stroke = m_p.pen().style() != Qt::NoPen;
+    const bool fill = m_p.brush().style() != Qt::NoBrush;
+    if (fill) {
+        const QPen pen = m_p.pen();
+        if (stroke)
+            m_p.setPen(Qt::NoPen);
+        setComposition(m_mode, false);
+        draw();
+        if (stroke)
+            m_p.setPen(pen);
+    }
+    if (stroke) {
+        const QBrush brush = m_p.brush();
+        if (fill)
+            m_p.setBrush(Qt::NoBrush);
+        setComposition(m_mode, true);
+        draw();
+        if (fill)
+            m_p.setBrush(brush);
+    }
+}
+
 void Player::drawShape(const QPainterPath& path, bool closed) {
     if (closed ? !prepareFill() : !prepareStroke())
         return;
     if (closed) {
-        m_p.drawPath(path);
+        fillAndOutline([&] { m_p.drawPath(path); });
     } else {
         m_p.strokePath(path, m_p.pen());
     }
@@ -221,17 +245,20 @@ void Player::playShape(const Record& r) {
     if (!r.hasWords(at + 4) || !prepareFill())
         return;
     const QRectF rect = rectFromWords(r, at);
-    switch (r.function) {
-    case fn::Rectangle:
-        m_p.drawRect(rect);
-        break;
-    case fn::Ellipse:
-        m_p.drawEllipse(rect);
-        break;
-    default:
-        m_p.drawRoundedRect(rect, std::abs(r.s(1)) / 2.0, std::abs(r.s(0)) / 2.0, Qt::AbsoluteSize);
-        break;
-    }
+    fillAndOutline([&] {
+        switch (r.function) {
+        case fn::Rectangle:
+            m_p.drawRect(rect);
+            break;
+        case fn::Ellipse:
+            m_p.drawEllipse(rect);
+            break;
+        default:
+            m_p.drawRoundedRect(rect, std::abs(r.s(1)) / 2.0, std::abs(r.s(0)) / 2.0,
+                                Qt::AbsoluteSize);
+            break;
+        }
+    });
 }
 
 bool Player::strokeIsCostly(qsizetype points) const {
@@ -255,8 +282,10 @@ void Player::strokeInPieces(const QPolygonF& poly, bool closed) {
 void Player::fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines) {
     const QPen pen = m_p.pen();
     m_p.setPen(Qt::NoPen);
+    setComposition(m_mode, false);
     m_p.drawPath(path);
     m_p.setPen(pen);
+    setComposition(m_mode, true);
     for (const QPolygonF& poly : outlines)
         strokeInPieces(poly, true);
 }
@@ -277,7 +306,7 @@ void Player::playPoly(const Record& r) {
             path.addPolygon(poly);
             fillThenStroke(path, {poly});
         } else {
-            m_p.drawPolygon(poly, m_dc.fillRule);
+            fillAndOutline([&] { m_p.drawPolygon(poly, m_dc.fillRule); });
         }
     } else if (prepareStroke()) {
         if (strokeIsCostly(poly.size()))
@@ -316,7 +345,7 @@ void Player::playPolyPolygon(const Record& r) {
     if (strokeIsCostly(points))
         fillThenStroke(path, polys);
     else
-        m_p.drawPath(path);
+        fillAndOutline([&] { m_p.drawPath(path); });
 }
 
 void Player::playArc(const Record& r) {

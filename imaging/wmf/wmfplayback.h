@@ -43,6 +43,10 @@ struct Frame {
 
 Frame findFrame(Bytes file, const Header& header, const Limits& limits);
 
+// The device-space box (pixels at 96 dpi) around everything the records draw when played
+// without a frame; null when they draw nothing.
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits);
+
 // The size that fits `wanted` within the limits, keeping its aspect ratio.
 QSize capSize(QSizeF wanted, const Limits& limits);
 
@@ -134,6 +138,9 @@ private:
     QBrush makeBrush(const BrushObject& b) const;
     QPen makePen() const;
     void drawShape(const QPainterPath& path, bool closed);
+    // Draws a closed shape prepared by prepareFill(): the inside without smoothing, as GDI
+    // fills, so that neighbours meet without a light seam; the outline smoothed on top.
+    template <typename Draw> void fillAndOutline(Draw draw);
     bool strokeIsCostly(qsizetype points) const;
     void strokeInPieces(const QPolygonF& poly, bool closed);
     void fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines);

@@ -25,81 +25,11 @@ bool plainHeaderAt(Bytes b, qint64 at) {
            (version == 0x0100 || version == 0x0300);
 }
 
-void extend(QRectF& bounds, bool& any, QPointF p) {
-    if (!any) {
-        bounds = QRectF(p, p);
-        any = true;
-        return;
-    }
-    bounds.setLeft(qMin(bounds.left(), p.x()));
-    bounds.setRight(qMax(bounds.right(), p.x()));
-    bounds.setTop(qMin(bounds.top(), p.y()));
-    bounds.setBottom(qMax(bounds.bottom(), p.y()));
-}
-
-// The logical points a drawing record touches, for a metafile that sets no extent.
-void extendByRecord(const Record& r, QRectF& bounds, bool& any) {
-    auto rectAt = [&](qint64 w) { // bottom, right, top, left
-        if (r.hasWords(w + 4)) {
-            extend(bounds, any, QPointF(r.s(w + 3), r.s(w + 2)));
-            extend(bounds, any, QPointF(r.s(w + 1), r.s(w)));
-        }
-    };
-    auto pointsAt = [&](qint64 w, qint64 n) {
-        for (qint64 i = 0; i < n && r.hasWords(w + 2 * i + 2); ++i)
-            extend(bounds, any, QPointF(r.s(w + 2 * i), r.s(w + 2 * i + 1)));
-    };
-    auto yx = [&](qint64 w) {
-        if (r.hasWords(w + 2))
-            extend(bounds, any, QPointF(r.s(w + 1), r.s(w)));
-    };
-    switch (r.function) {
-    case fn::Rectangle:
-    case fn::Ellipse:
-        rectAt(0);
-        break;
-    case fn::RoundRect:
-        rectAt(2);
-        break;
-    case fn::Arc:
-    case fn::Pie:
-    case fn::Chord:
-        rectAt(4);
-        break;
-    case fn::Polygon:
-    case fn::Polyline:
-        pointsAt(1, r.u(0));
-        break;
-    case fn::PolyPolygon: {
-        qint64 total = 0;
-        for (qint64 i = 0; i < r.u(0); ++i)
-            total += r.u(1 + i);
-        pointsAt(1 + r.u(0), total);
-        break;
-    }
-    case fn::LineTo:
-    case fn::MoveTo:
-        yx(0);
-        break;
-    case fn::SetPixel:
-        yx(2);
-        break;
-    case fn::ExtTextOut:
-        yx(0);
-        break;
-    case fn::TextOut:
-        yx(1 + (r.u(0) + 1) / 2);
-        break;
-    case fn::StretchDib:
-        if (r.hasWords(11)) { // destination x, y, width, height
-            extend(bounds, any, QPointF(r.s(10), r.s(9)));
-            extend(bounds, any, QPointF(r.s(10) + r.s(8), r.s(9) + r.s(7)));
-        }
-        break;
-    default:
-        break;
-    }
-}
+// Files from office documents whose size lived in the document count twips, as Windows' own
+// programs do; a window extent that makes an implausibly small picture that way is in pixels.
+constexpr double kAssumedUnitsPerInch = 1440;
+constexpr double kLeastShortSide = 16; // pixels
+constexpr double kLeastLongSide = 48;
 
 } // namespace
 
@@ -140,8 +70,6 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
     // Without a usable box the first mapping records say where the picture lies.
     int mapMode = 0;
     std::optional<QPointF> windowOrg, windowExt, viewportOrg, viewportExt;
-    QRectF bounds;
-    bool any = false;
     RecordWalk walk(file, header.recordsAt);
     Record r;
     QElapsedTimer clock;
@@ -173,29 +101,42 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
                 viewportExt = xy;
             break;
         default:
-            extendByRecord(r, bounds, any);
             break;
         }
     }
 
     const double metric = metricUnitsPerInch(mapMode);
+    // No mapping mode: the player of a picture sets an anisotropic one before playing it.
     const bool scalable = mapMode == 0 || mapMode == 7 || mapMode == 8;
     auto absSize = [](QPointF p) { return QSizeF(std::abs(p.x()), std::abs(p.y())); };
     if (scalable && viewportExt) {
         f.rect = QRectF(viewportOrg.value_or(QPointF()), absSize(*viewportExt));
-    } else if (windowExt && metric > 0) {
+        f.pixels = f.rect.size();
+        return f;
+    }
+    if (windowExt && metric > 0) {
         const double k = 96.0 / metric;
         f.rect = QRectF(QPointF(), QPointF(windowExt->x() * k, -windowExt->y() * k)).normalized();
-    } else if (windowExt) {
+        f.pixels = f.rect.size();
+        return f;
+    }
+    if (windowExt) {
         f.rect = QRectF(windowOrg.value_or(QPointF()), absSize(*windowExt));
         f.hasWindow = scalable;
-    } else if (any) {
-        if (metric > 0) {
-            const double k = 96.0 / metric;
-            bounds = QRectF(bounds.left() * k, -bounds.bottom() * k, bounds.width() * k,
-                            bounds.height() * k);
-        }
-        f.rect = QRectF(bounds.topLeft(), bounds.size().expandedTo(QSizeF(1, 1)));
+        f.pixels = f.rect.size();
+        const QSizeF inTwips = f.pixels * (96.0 / kAssumedUnitsPerInch);
+        if (scalable && qMin(inTwips.width(), inTwips.height()) >= kLeastShortSide &&
+            qMax(inTwips.width(), inTwips.height()) >= kLeastLongSide)
+            f.pixels = inTwips;
+        return f;
+    }
+    // Nothing says how large the picture is: it is as large as what it draws.
+    const QRectF drawn = drawnBounds(file, header, limits);
+    if (drawn.width() >= 1 || drawn.height() >= 1) {
+        const QPointF topLeft(std::floor(drawn.left()), std::floor(drawn.top()));
+        const QPointF bottomRight(std::ceil(drawn.right()), std::ceil(drawn.bottom()));
+        f.rect = QRectF(topLeft, bottomRight);
+        f.rect.setSize(f.rect.size().expandedTo(QSizeF(1, 1)));
     } else {
         f.rect = QRectF(QPointF(), kFallbackPixels);
     }

@@ -9,7 +9,7 @@
 // With --out every file also gets DIR/NAME.png: ours, the reference, and the difference
 // (red: missing, blue: extra).
 
-#include "platform/wmf/wmfplayer.h"
+#include "imaging/wmf/wmfplayer.h"
 
 #include <QDir>
 #include <QDirIterator>

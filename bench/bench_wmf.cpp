@@ -143,7 +143,8 @@ void BM_DirectQPainter(benchmark::State& state) {
         QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
+        // Fills unsmoothed as the player (and GDI) draws them, so touching shapes close.
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(Qt::NoPen);
         QFont font("DejaVu Sans");

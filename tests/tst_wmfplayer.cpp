@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QImage>
 #include <QTest>
 
@@ -107,6 +109,12 @@ public:
     Wmf& font(int height, const QByteArray& face = "DejaVu Sans", int escapement = 0) {
         QByteArray f = le16(height) + le16(0) + le16(escapement) + le16(escapement) + le16(400);
         f += QByteArray(8, '\0'); // italic, underline, strike-out, charset, precisions, quality
+        return raw(kCreateFont, f + face.leftJustified(32, '\0', true));
+    }
+    // A font record as office programs write it: face, character set, pitch and family.
+    Wmf& font(int height, const QByteArray& face, int charset, int pitchAndFamily) {
+        QByteArray f = le16(height) + le16(0) + le16(0) + le16(0) + le16(400);
+        f += QByteArray(3, '\0') + char(charset) + QByteArray(3, '\0') + char(pitchAndFamily);
         return raw(kCreateFont, f + face.leftJustified(32, '\0', true));
     }
     Wmf& select(int index) { return rec(kSelectObject, {index}); }
@@ -243,6 +251,35 @@ Wmf redSquare() {
     return w;
 }
 
+// `text` drawn by QPainter in `family` at `pixels` em, top-left at (x, y) like the player's
+// default alignment, on a white image of `size`.
+QImage drawnText(QSize size, const QString& family, double pixels, QPointF at, const QString& text) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(family);
+    font.setPointSizeF(pixels * 72.0 / 96.0);
+    font.setKerning(false);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(at + QPointF(0, QFontMetricsF(font, &image).ascent()), text);
+    return image;
+}
+
+// Pixels where two images of one size differ clearly.
+int differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
+                     qAbs(qBlue(p) - qBlue(q)) >
+                 96;
+        }
+    return n;
+}
+
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -267,6 +304,12 @@ private slots:
     void textAlignment_data();
     void textAlignment();
     void extTextOpaqueAndClipped();
+    void faces_data();
+    void faces();
+    void signFonts_data();
+    void signFonts();
+    void frameOfPlainFiles();
+    void touchingFills();
     void dibs_data();
     void dibs();
     void dibBlits();
@@ -512,6 +555,16 @@ void TestWmfPlayer::text() {
     const QImage boxed = render(opaque.picture());
     QCOMPARE(at(boxed, 11, 12), name(kRed));
 
+    // A shape drawn with an opaque background, then text the file wants transparent: the
+    // painter's mode left by the shape must not box the letters.
+    Wmf after;
+    after.rec(kSetBkColor, {0x00FF, 0}).brush(kBlue, 2, 0).select(0).rect(0, 60, 100, 100);
+    after.rec(kSetBkMode, {1}).font(-20).select(1).text(10, 10, "i");
+    const QImage clear = render(after.picture());
+    QCOMPARE(at(clear, 70, 80), name(kRed)); // the hatch's gaps take the background colour
+    QCOMPARE(at(clear, 11, 12), name(kWhite));
+    QCOMPARE(countOf(clear.copy(0, 0, 100, 50), kRed), 0);
+
     // Escapement of 90 degrees turns the line upwards.
     Wmf turned;
     turned.rec(kSetBkMode, {1}).font(-12, "DejaVu Sans", 900).select(0).text(50, 90, "MMMMMM");
@@ -574,6 +627,141 @@ void TestWmfPlayer::extTextOpaqueAndClipped() {
     QVERIFY(inked(wide, QRect(30, 0, 10, 30)) > 0);
     QVERIFY(inked(wide, QRect(60, 0, 10, 30)) > 0);
     QCOMPARE(inked(wide, QRect(12, 0, 16, 30)), 0);
+}
+
+void TestWmfPlayer::faces_data() {
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<int>("pitchAndFamily");
+    QTest::addColumn<QString>("family"); // the installed font of the same widths
+    // Pitch and family as Word and Excel write them; they must not pull the text away to
+    // another font.
+    QTest::newRow("Arial") << QByteArray("Arial") << 0x22 << "Liberation Sans";
+    QTest::newRow("Helvetica") << QByteArray("Helvetica") << 0 << "Liberation Sans";
+    QTest::newRow("Arial CE") << QByteArray("Arial CE") << 0x22 << "Liberation Sans";
+    QTest::newRow("Times New Roman") << QByteArray("Times New Roman") << 0x12 << "Liberation Serif";
+    QTest::newRow("Courier New, fixed pitch")
+        << QByteArray("Courier New") << 0x31 << "Liberation Mono";
+    QTest::newRow("unknown roman face") << QByteArray("Frutiger Roman Pro") << 0x12
+                                        << "Liberation Serif";
+}
+
+void TestWmfPlayer::faces() {
+    QFETCH(QByteArray, face);
+    QFETCH(int, pitchAndFamily);
+    QFETCH(QString, family);
+    const QString line = QStringLiteral("Metafile Companion Test Chart");
+    Wmf w;
+    w.rec(kSetBkMode, {1}).font(-30, face, 0, pitchAndFamily).select(0);
+    w.text(5, 5, line.toLatin1());
+    const QImage image = render(w.placeable(QRect(0, 0, 500, 50), 96));
+    const QImage expected = drawnText(image.size(), family, 30, QPointF(5, 5), line);
+    const QRect ours = inkBounds(image), theirs = inkBounds(expected);
+    QVERIFY2(qAbs(ours.width() - theirs.width()) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(ours.width()).arg(theirs.width())));
+    QVERIFY2(differing(image, expected) < inked(expected, expected.rect()) / 20,
+             "the same letters as the font of the same widths");
+}
+
+void TestWmfPlayer::signFonts_data() {
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("expected");
+    // Formula editors write Greek and signs in the Symbol font's own encoding.
+    QTest::newRow("Symbol: Greek") << QByteArray("Symbol") << 2 << QByteArray("abgDpSWq")
+                                   << "Liberation Serif"
+                                   << QString::fromUtf8("αβγΔπΣΩθ");
+    QTest::newRow("Symbol: signs") << QByteArray("Symbol") << 2
+                                   << QByteArray("\xB1\xB4\xA3\xB3\xB9\xA5-\xAE", 8)
+                                   << "Liberation Serif" << QString::fromUtf8("±×≤≥≠∞−→");
+    QTest::newRow("Symbol, character set not given")
+        << QByteArray("Symbol") << 0 << QByteArray("mpr") << "Liberation Serif"
+        << QString::fromUtf8("μπρ");
+    QTest::newRow("Wingdings: bullets and ticks")
+        << QByteArray("Wingdings") << 2 << QByteArray("\x6C\x6E\xFC\xD8", 4) << "DejaVu Sans"
+        << QString::fromUtf8("●■✔➢");
+}
+
+void TestWmfPlayer::signFonts() {
+    QFETCH(QByteArray, face);
+    QFETCH(int, charset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, family);
+    QFETCH(QString, expected);
+    Wmf w;
+    w.rec(kSetBkMode, {1}).font(-30, face, charset, 0x02).select(0).text(5, 5, bytes);
+    const QImage image = render(w.placeable(QRect(0, 0, 300, 50), 96));
+    const QImage signs = drawnText(image.size(), family, 30, QPointF(5, 5), expected);
+    const QImage latin = drawnText(image.size(), family, 30, QPointF(5, 5), QString::fromLatin1(bytes));
+    const int ink = inked(signs, signs.rect());
+    QVERIFY(ink > 100);
+    QVERIFY2(differing(image, signs) < ink / 20, qPrintable(QString::number(differing(image, signs))));
+    QVERIFY(differing(image, latin) > ink / 5);
+}
+
+void TestWmfPlayer::frameOfPlainFiles() {
+    // No placeable header, no window: the picture is as large as what it draws, and a line
+    // of text reaches beyond the shapes.
+    Wmf w;
+    w.brush(kRed).select(0).rect(0, 0, 40, 40);
+    w.rec(kSetBkMode, {1}).font(-20).select(1).text(20, 50, "WWWWWWWW");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(20 * 72.0 / 96.0);
+    font.setKerning(false);
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    const QFontMetricsF m(font, &probe);
+    const QSize size = wmf::naturalSize(w.plain());
+    QVERIFY2(qAbs(size.width() - (20 + m.horizontalAdvance(QStringLiteral("WWWWWWWW")))) <= 1,
+             qPrintable(QString::number(size.width())));
+    QVERIFY2(qAbs(size.height() - (50 + m.ascent() + m.descent())) <= 1,
+             qPrintable(QString::number(size.height())));
+    const QImage image = render(w.plain());
+    QCOMPARE(image.size(), size);
+    QVERIFY(inked(image, QRect(size.width() - 25, 50, 25, 25)) > 20); // the last W is there
+    QCOMPARE(at(image, 20, 20), name(kRed));
+
+    // Text turned upwards from the lowest point: the frame reaches up to its end.
+    Wmf turned;
+    turned.rec(kSetBkMode, {1}).font(-20, "DejaVu Sans", 900).select(0);
+    turned.rect(0, 0, 30, 300).text(5, 300, "WWWWWWWWWWWWWWWW");
+    const QSize tall = wmf::naturalSize(turned.plain());
+    QVERIFY2(tall.height() >= 300 && tall.width() < 40, qPrintable(QString::number(tall.width())));
+    const double rise = m.horizontalAdvance(QStringLiteral("WWWWWWWWWWWWWWWW"));
+    Wmf up;
+    up.rec(kSetBkMode, {1}).font(-20, "DejaVu Sans", 900).select(0);
+    up.rect(0, 250, 30, 300).text(5, 300, "WWWWWWWWWWWWWWWW");
+    QVERIFY2(qAbs(wmf::naturalSize(up.plain()).height() - rise) <= 2,
+             qPrintable(QString::number(wmf::naturalSize(up.plain()).height())));
+
+    // A formula from a document: the window extent counts twips, the size lived in the
+    // document; so does a window without a mapping mode.
+    Wmf formula;
+    formula.rec(kSetWindowOrg, {0, 0}).rec(kSetWindowExt, {1792, 4800});
+    formula.font(-384, "Times New Roman", 0, 0x12).select(0).text(100, 100, "x = 2");
+    QCOMPARE(wmf::naturalSize(formula.plain()), QSize(320, 119));
+    QCOMPARE(render(formula.plain()).size(), QSize(320, 119));
+}
+
+void TestWmfPlayer::touchingFills() {
+    // Two triangles without outline share a diagonal: no light seam where they meet.
+    Wmf w;
+    w.pen(kBlack, 0, 5).select(0).brush(kBlue).select(1);
+    w.poly(kPolygon, {{0, 0}, {100, 0}, {0, 100}}).poly(kPolygon, {{100, 0}, {100, 100}, {0, 100}});
+    const QImage image = render(w.picture());
+    QCOMPARE(countOf(image, kBlue), 100 * 100);
+
+    // Outlines stay smooth: a round edge has shades between pen and paper.
+    Wmf ring;
+    ring.pen(kBlack, 3).select(0).ellipse(10, 10, 90, 90);
+    const QImage round = render(ring.picture());
+    int shades = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const int g = qGray(round.pixel(x, y));
+            shades += g > 40 && g < 215;
+        }
+    QVERIFY2(shades > 50, qPrintable(QString::number(shades)));
 }
 
 void TestWmfPlayer::dibs_data() {

@@ -1,5 +1,6 @@
-// Start-up and memory of the whole program, each run as its own process beside a baseline
-// process measured in the same run.
+// Start-up and memory of the whole program, each run as its own process on a real X server
+// (Xvfb), beside a baseline process measured in the same run, the two taking turns so that a
+// drift of the machine's speed hits both alike.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -10,10 +11,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,24 +30,47 @@ extern char** environ;
 namespace {
 
 std::string g_probe;
+std::string g_baseline;
+pid_t g_xserver = 0;
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
 }
 
-const QString& pictureFolder() {
-    static const QString folder = [] {
-        const QString f = scratch().filePath(QStringLiteral("fotos"));
-        QDir().mkpath(f);
-        for (int i = 0; i < 2000; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "DSC_%04d.jpg", i + 1);
-            QFile(f + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
-        }
-        return f;
-    }();
-    return folder;
+double nowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString makeFolder(const QString& name, int files) {
+    const QString f = scratch().filePath(name);
+    QDir().mkpath(f);
+    for (int i = 0; i < files; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/DSC_%06d.jpg", i + 1);
+        QFile(f + QLatin1String(file)).open(QIODevice::WriteOnly);
+    }
+    return f;
+}
+
+const QString& emptyFolder() {
+    static const QString f = makeFolder(QStringLiteral("leer"), 0);
+    return f;
+}
+
+const QString& hugeFolder() {
+    static const QString f = makeFolder(QStringLiteral("riesig"), 100000);
+    return f;
 }
 
 const QString& bigPhotoFolder() {
@@ -61,45 +92,128 @@ const QString& bigPhotoFolder() {
     return folder;
 }
 
-// Runs the probe; returns its own peak memory in KiB, as it reports it (the spawning process's
-// memory must not count).
-long runProbe(std::vector<std::string> args) {
-    const std::string peakFile = scratch().filePath(QStringLiteral("peak")).toStdString();
-    if (args.size() == 2)
-        args.push_back(peakFile);
-    std::vector<char*> argv{const_cast<char*>(g_probe.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, g_probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    QFile f(QString::fromStdString(peakFile));
+struct Run {
+    double shownNs = -1; // spawn to first paint
+    long peakKiB = -1;
+};
+
+std::string scratchFile(const char* name) {
+    return scratch().filePath(QString::fromLatin1(name)).toStdString();
+}
+
+long readNumber(const std::string& file) {
+    QFile f(QString::fromStdString(file));
     return f.open(QIODevice::ReadOnly) ? f.readAll().toLong() : -1;
 }
 
-void BM_Startup_Form1_2000Pictures(benchmark::State& state) {
-    const std::string folder = pictureFolder().toStdString();
-    for (auto _ : state)
-        runProbe({"form1", folder});
+Run spawnAndWait(const std::string& exe, std::vector<std::string> args, const std::string& timeFile,
+                 const std::string& peakFile) {
+    QFile::remove(QString::fromStdString(timeFile));
+    QFile::remove(QString::fromStdString(peakFile));
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Run run;
+    const double start = nowNs();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    QFile f(QString::fromStdString(timeFile));
+    if (f.open(QIODevice::ReadOnly))
+        run.shownNs = f.readAll().toDouble() - start;
+    run.peakKiB = readNumber(peakFile);
+    return run;
 }
-BENCHMARK(BM_Startup_Form1_2000Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Startup_Baseline_EmptyWidget(benchmark::State& state) {
-    for (auto _ : state)
-        runProbe({"empty"});
+// The main window on `folder`, "form1" or "show" (the first picture shown too).
+Run runProgram(const char* mode, const QString& folder) {
+    const std::string timeFile = scratchFile("shown");
+    const std::string peakFile = scratchFile("peak");
+    return spawnAndWait(g_probe, {mode, folder.toStdString(), peakFile, timeFile}, timeFile,
+                        peakFile);
 }
-BENCHMARK(BM_Startup_Baseline_EmptyWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+Run runBaseline() {
+    const std::string timeFile = scratchFile("shown");
+    return spawnAndWait(g_baseline, {timeFile}, timeFile, scratchFile("none"));
+}
+
+// One plain read of the folder's names, as `ls -f` would: the least any listing costs.
+double readdirNs(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    const double start = nowNs();
+    int n = 0;
+    DIR* d = opendir(path.constData());
+    while (dirent* e = readdir(d))
+        n += e->d_name[0] != '.';
+    closedir(d);
+    benchmark::DoNotOptimize(n);
+    return nowNs() - start;
+}
+
+void BM_Startup_ToFirstWindow_vs_OneLabel(benchmark::State& state) {
+    const QString folder = emptyFolder();
+    std::vector<double> program, baseline, ratio;
+    for (auto _ : state) {
+        const Run a = runProgram("form1", folder);
+        const Run b = runBaseline();
+        if (a.shownNs <= 0 || b.shownNs <= 0) {
+            state.SkipWithError("a probe did not show its window");
+            return;
+        }
+        program.push_back(a.shownNs);
+        baseline.push_back(b.shownNs);
+        ratio.push_back(a.shownNs / b.shownNs);
+        state.SetIterationTime(a.shownNs / 1e9);
+    }
+    state.counters["program_ms"] = median(program) / 1e6;
+    state.counters["label_ms"] = median(baseline) / 1e6;
+    state.counters["ratio"] = median(ratio);
+}
+BENCHMARK(BM_Startup_ToFirstWindow_vs_OneLabel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
+
+// What 100,000 files in the start folder add, against one plain read of that folder.
+void BM_Startup_100000Files_ExtraOverEmpty_vs_Readdir(benchmark::State& state) {
+    const QString huge = hugeFolder();
+    const QString empty = emptyFolder();
+    std::vector<double> withFiles, without, readdir;
+    for (auto _ : state) {
+        const Run a = runProgram("form1", huge);
+        const Run b = runProgram("form1", empty);
+        if (a.shownNs <= 0 || b.shownNs <= 0) {
+            state.SkipWithError("a probe did not show its window");
+            return;
+        }
+        withFiles.push_back(a.shownNs);
+        without.push_back(b.shownNs);
+        readdir.push_back(readdirNs(huge));
+        state.SetIterationTime(a.shownNs / 1e9);
+    }
+    const double extra = median(withFiles) - median(without);
+    state.counters["files_ms"] = median(withFiles) / 1e6;
+    state.counters["empty_ms"] = median(without) / 1e6;
+    state.counters["extra_ms"] = extra / 1e6;
+    state.counters["readdir_ms"] = median(readdir) / 1e6;
+    state.counters["ratio"] = extra / median(readdir);
+}
+BENCHMARK(BM_Startup_100000Files_ExtraOverEmpty_vs_Readdir)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 // Peak memory of showing a 6000 x 4000 photo fitted, against the idle window.
 void BM_Memory_ShowBigPhoto(benchmark::State& state) {
-    const std::string folder = bigPhotoFolder().toStdString();
+    const QString folder = bigPhotoFolder();
     long shown = 0, idle = 0;
     for (auto _ : state) {
-        shown = runProbe({"show", folder});
-        idle = runProbe({"form1", folder});
+        shown = runProgram("show", folder).peakKiB;
+        idle = runProgram("form1", folder).peakKiB;
     }
     state.counters["peak_shown_MiB"] = shown / 1024.0;
     state.counters["peak_idle_MiB"] = idle / 1024.0;
@@ -107,15 +221,64 @@ void BM_Memory_ShowBigPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_Memory_ShowBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// A display of our own when the caller has none, so the windows are real X windows.
+bool startXServer() {
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        return true;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&g_xserver, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return false;
+    }
+    std::string display;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        display += c;
+    close(fds[0]);
+    if (display.empty())
+        return false;
+    setenv("DISPLAY", (":" + display).c_str(), 1);
+    return true;
+}
+
+void stopXServer() {
+    if (g_xserver > 0) {
+        kill(g_xserver, SIGTERM);
+        waitpid(g_xserver, nullptr, 0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    g_probe =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe")).toStdString();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString dir = QCoreApplication::applicationDirPath();
+    g_probe = (dir + QStringLiteral("/startup_probe")).toStdString();
+    g_baseline = (dir + QStringLiteral("/startup_baseline")).toStdString();
+    if (!startXServer()) {
+        std::fprintf(stderr, "bench_startup: no X display and no Xvfb to start\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    stopXServer();
     return 0;
 }

@@ -57,6 +57,7 @@ class TestForm1Picture : public QObject {
         for (int i = 0; i < list->listCount(); ++i)
             if (list->item(i) == name)
                 list->setListIndex(i);
+        QVERIFY(f.waitForPicture());
     }
 
 private slots:
@@ -180,6 +181,7 @@ private slots:
         form.Form_Load();
         form.show();
         files(form)->setListIndex(0);
+        QVERIFY(form.waitForPicture());
         QVERIFY2(infos(form).endsWith(expectedTail), qPrintable(infos(form)));
     }
 
@@ -225,6 +227,7 @@ private slots:
         form.findChild<QCheckBox*>("Check2")->click();
         form.findChild<QCheckBox*>("Check1")->click();
         files(form)->setListIndex(0);
+        QVERIFY(form.waitForPicture());
         QVERIFY2(infos(form).endsWith(QStringLiteral("(bmp: 300 x 100)")), qPrintable(infos(form)));
         QVERIFY(!open(form)->hasPicture());
         QCOMPARE(preview(form)->size(), QSize(225, 75));
@@ -241,6 +244,7 @@ private slots:
         auto* fit = form.findChild<QCheckBox*>("Fit");
         fit->setChecked(false);
         files(form)->setListIndex(0);
+        QVERIFY(form.waitForPicture());
         QVERIFY(fit->isVisible());
         QVERIFY(!fit->isChecked());
         QCOMPARE(open(form)->size(), QSize(1204, 1004)); // reaches beyond the window
@@ -248,6 +252,7 @@ private slots:
                  qPrintable(infos(form)));
         // Ticking it fits the picture: rw = 1030 / 1200 < rh, so the height is cut.
         fit->click();
+        QVERIFY(form.waitForPicture());
         QCOMPARE(open(form)->size(), QSize(1030, 858));
     }
 
@@ -259,9 +264,11 @@ private slots:
         form.Form_Load();
         form.show();
         files(form)->setListIndex(0);
+        QVERIFY(form.waitForPicture());
         QCOMPARE(open(form)->size(), QSize(1030, 772));
         form.resize(1024, 744);
         QCOMPARE(form.state().anzeigebreite, 774);
+        QVERIFY(form.waitForPicture());
         QCOMPARE(open(form)->size(), QSize(774, 580));
         QCOMPARE(form.viewerState().bildbreite, 1600);
         QCOMPARE(form.viewerState().bildhoehe, 1200);

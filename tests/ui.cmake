@@ -7,3 +7,4 @@ bb_add_test(tst_form2 SOURCES tst_form2.cpp support/fakeservices.h support/testm
 bb_add_test(tst_screensaver SOURCES tst_screensaver.cpp LIBS bb_ui Qt6::DBus)
 bb_add_test(tst_form1_accessibility SOURCES tst_form1_accessibility.cpp support/viewer.h LIBS bb_ui)
 bb_add_test(tst_slideprefetch SOURCES tst_slideprefetch.cpp LIBS bb_ui)
+bb_add_test(tst_form1_browsing SOURCES tst_form1_browsing.cpp support/fakeservices.h LIBS bb_ui)

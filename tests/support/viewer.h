@@ -41,9 +41,11 @@ struct Viewer {
             if (files()->item(i) == name)
                 files()->setListIndex(i);
         QCOMPARE(pfad(), path(name));
+        QVERIFY(form->waitForPicture());
     }
     void renameTo(const QString& text) {
         field()->setText(text);
         QTest::mouseClick(button("OK"), Qt::LeftButton);
+        QVERIFY(form->waitForPicture());
     }
 };

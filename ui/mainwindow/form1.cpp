@@ -1,6 +1,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/settingsreader.h"
+#include "imaging/picturedecoder.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +64,20 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     setGeometry(4, 23, 1013, 709);
     createControls();
     setTabOrderChain();
+
+    m_decoder = std::make_unique<bb::PictureDecoder>();
+    connect(m_decoder.get(), &bb::PictureDecoder::ready, this, &Form1::pictureDecoded);
+    // A window dragged to a new size sends a burst of resizes; the picture follows the last.
+    m_resizeTimer = new QTimer(this);
+    m_resizeTimer->setSingleShot(true);
+    m_resizeTimer->setInterval(kResizeSettleMs);
+    connect(m_resizeTimer, &QTimer::timeout, this, &Form1::LoadPic);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The hourglass belongs to the application; a window that goes must not leave it standing.
+    setHourglass(false);
+}
 
 void Form1::createControls() {
     // Labels and picture boxes first, so they lie beneath every other control.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/statusline.h"
+#include "imaging/picturedecoder.h"
 #include "platform/services.h"
 #include "ui/viewerstate.h"
 
@@ -8,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -16,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class Form2;
 class SlidePrefetch;
+class QTimer;
 
 namespace bb {
 class ScreenSaverInhibitor;
@@ -37,8 +41,18 @@ public:
     // The load event: the start-up sequence. Runs once, before the window is first shown.
     void Form_Load();
 
-    // Shows the file chosen in the file list.
+    // Shows the file chosen in the file list. The texts are written at once; the picture and the
+    // status line's ", Pixel: ..." follow when decoded (at once when decoded before).
     void LoadPic();
+
+    // Runs events until the picture asked for last is shown, at most `timeoutMs`; true when it
+    // is (or none was asked for). For tests and tools: the window never needs to wait itself.
+    bool waitForPicture(int timeoutMs = 30000);
+    // Tests: the decode that runs off the window's thread (to make it slow, or count calls).
+    void setPictureDecode(bb::DecodeFunction decode);
+    const bb::PictureDecoder& pictureDecoder() const { return *m_decoder; }
+    // How long the window's size must stay still before the picture is fitted to it anew.
+    static constexpr int kResizeSettleMs = 40;
 
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
@@ -75,6 +89,8 @@ public:
 signals:
     // Raised when the program ends, before the windows go.
     void ending();
+    // LoadPic's work is complete: the picture (or the lack of one) is on screen.
+    void pictureShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +131,23 @@ private:
     void Check2_Click();
     QString zeichenVon() const;
     QString zeichenBis() const;
+    // What LoadPic decodes for a picture whose header gave `breite` × `hoehe` pixels: the frame's
+    // fit and the size to decode at (invalid: its own size); decode false when no box shows it.
+    struct DecodePlan {
+        bb::FitResult fit;
+        QSize target;
+        bool forFrame = false;
+        bool decode = false;
+    };
+    DecodePlan decodePlan(const QString& pfad, qint64 breite, qint64 hoehe) const;
+    void pictureDecoded(quint64 ticket, const QImage& image);
+    void showPicture(const QImage& decoded);
+    void finishPicture();
+    // The picture on its way is not wanted any more (its file was renamed or deleted).
+    void cancelPicture();
+    void prefetchNeighbours();
+    bool pictureBusy() const;
+    void setHourglass(bool on);
 
     // Name field and its helper buttons (form1_namefield.cpp).
     void Aendern_Click();
@@ -144,6 +177,19 @@ private:
     PrinterFont m_printerFont;
     bool m_ending = false;
     bool m_loaded = false;
+
+    // The picture LoadPic asked for, until it is shown.
+    std::unique_ptr<bb::PictureDecoder> m_decoder;
+    QTimer* m_resizeTimer = nullptr;
+    struct ShownPicture {
+        QString path;
+        double aspect = 0; // the header's, 0 when it gave none
+        bool forFrame = false;
+    };
+    ShownPicture m_shown;
+    quint64 m_pictureTicket = 0;
+    bool m_shownPending = false;
+    bool m_hourglass = false;
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

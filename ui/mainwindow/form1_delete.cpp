@@ -30,6 +30,7 @@ void Form1::delete_Click() {
             QStringLiteral("Löschen nicht möglich"), bb::PromptButtons::Ok);
         return;
     }
+    cancelPicture();
     // Setting the folder reads the list afresh; a second refresh would read it again.
     File1->setFolder(Dir1->path());
     Pfad->clear();

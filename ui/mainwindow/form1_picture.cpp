@@ -5,6 +5,7 @@
 #include "core/layout.h"
 #include "core/nameparts.h"
 #include "core/statusline.h"
+#include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
@@ -13,22 +14,14 @@
 #include "widgets/picturebox.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QTimer>
 
-namespace {
-
-// The hourglass stands for the whole call, however it ends.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
+#include <algorithm>
 
 QString Form1::zeichenVon() const {
     return QStringLiteral("1");
@@ -42,13 +35,20 @@ QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {
                               bb::folderSeparator());
 }
 
-void Form1::BildgroesseLesen(const QString& dateipfad) {
-    // Only the few header bytes are read, never the picture.
+namespace {
+
+// Only the few header bytes are read, never the picture.
+bb::ProbeResult probePicture(const QString& dateipfad) {
     const QString ext = bb::probeExtension(dateipfad, bb::folderSeparator());
     alignas(64) char buffer[bb::kMaxProbeBytes];
     const qsizetype got = bb::readFileStart(dateipfad, buffer, bb::probeReadSize(ext));
-    const bb::ProbeResult r =
-        got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
+    return got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
+}
+
+} // namespace
+
+void Form1::BildgroesseLesen(const QString& dateipfad) {
+    const bb::ProbeResult r = probePicture(dateipfad);
     m_viewer.dateityp = r.ext;
     if (r.sizeFound) {
         m_viewer.bildbreite = r.width;
@@ -57,8 +57,60 @@ void Form1::BildgroesseLesen(const QString& dateipfad) {
     Infos->setText(Infos->text() + r.suffix);
 }
 
+void Form1::setHourglass(bool on) {
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+Form1::DecodePlan Form1::decodePlan(const QString& pfad, qint64 breite, qint64 hoehe) const {
+    DecodePlan plan;
+    if (Check2->isChecked()) {
+        bb::FitInput in;
+        in.bildbreite = breite;
+        in.bildhoehe = hoehe;
+        in.anzeigebreite = m_state.anzeigebreite;
+        in.anzeigehoehe = m_state.anzeigehoehe;
+        in.fw = outerWidth();
+        in.fh = outerHeight();
+        in.opentop = m_state.opentop;
+        in.fitTicked = Fit->isChecked();
+        if (in.bildbreite <= 0 || in.bildhoehe <= 0)
+            in.decodedSize = bb::pictureSize(pfad);
+        plan.fit = bb::fitFrame(in);
+        plan.forFrame = true;
+        plan.decode = true;
+        // A stretched frame shows the picture at its inner size: decoded straight to it.
+        if (plan.fit.stretch)
+            plan.target = QSize(plan.fit.frameWidth, plan.fit.frameHeight) - QSize(4, 4);
+    } else if (Check1->isChecked()) {
+        const double aspect = hoehe > 0 ? double(breite) / double(hoehe) : 0;
+        QSize preview(225, 169);
+        if (aspect != 0) {
+            const QSizeF p = bb::previewSize(aspect);
+            preview = QSize(qRound(p.width()), qRound(p.height()));
+        }
+        plan.decode = true;
+        plan.target = preview - QSize(4, 4);
+    }
+    return plan;
+}
+
+void Form1::cancelPicture() {
+    m_decoder->dropRequest();
+    m_shownPending = false;
+    m_resizeTimer->stop();
+    setHourglass(false);
+}
+
 void Form1::LoadPic() {
-    WaitCursor hourglass;
+    // Whatever was asked for before is not wanted any more.
+    cancelPicture();
+    setHourglass(true);
     Image1->clearPicture();
     Image1->resize(225, 169);
     Open->clearPicture();
@@ -72,6 +124,7 @@ void Form1::LoadPic() {
         // Nothing chosen (the folder changed since): show nothing rather than the folder.
         Pfad->clear();
         Infos->clear();
+        finishPicture();
         return;
     }
     Pfad->setText(bb::joinPath(File1->folder(), File1->fileName()));
@@ -82,6 +135,7 @@ void Form1::LoadPic() {
     const qint64 size = bb::fileLength(pfad);
     if (zeitstempel.isEmpty() || size < 0) {
         Infos->setText(QStringLiteral("Datei nicht gefunden: ") + pfad);
+        finishPicture();
         return;
     }
 
@@ -103,34 +157,50 @@ void Form1::LoadPic() {
         aspect = double(m_viewer.bildbreite) / double(m_viewer.bildhoehe);
     Infos->refreshNow();
 
-    const int fw = outerWidth();
-    const int fh = outerHeight();
-    const bb::FrameSize frame = bb::viewerFrameSize(fw, fh, m_state.opentop);
+    const bb::FrameSize frame = bb::viewerFrameSize(outerWidth(), outerHeight(), m_state.opentop);
     Open->resize(frame.width, frame.height);
 
-    QImage decoded;
-    bool undecodable = false;
-    if (Check2->isChecked()) {
-        bb::FitInput in;
-        in.bildbreite = m_viewer.bildbreite;
-        in.bildhoehe = m_viewer.bildhoehe;
-        in.anzeigebreite = m_state.anzeigebreite;
-        in.anzeigehoehe = m_state.anzeigehoehe;
-        in.fw = fw;
-        in.fh = fh;
-        in.opentop = m_state.opentop;
-        in.fitTicked = Fit->isChecked();
-        if (in.bildbreite <= 0 || in.bildhoehe <= 0)
-            in.decodedSize = bb::pictureSize(pfad);
-        const bb::FitResult fit = bb::fitFrame(in);
-        Fit->setVisible(fit.showFit);
-        Open->setStretch(fit.stretch);
-        if (fit.stretch) {
-            Open->resize(fit.frameWidth, fit.frameHeight);
-            decoded = bb::loadPicture(pfad, Open->size() - QSize(4, 4));
-        } else {
-            decoded = bb::loadPicture(pfad);
+    const DecodePlan plan = decodePlan(pfad, m_viewer.bildbreite, m_viewer.bildhoehe);
+    QSize target = plan.target;
+    if (plan.forFrame) {
+        Fit->setVisible(plan.fit.showFit);
+        Open->setStretch(plan.fit.stretch);
+        if (plan.fit.stretch) {
+            Open->resize(plan.fit.frameWidth, plan.fit.frameHeight);
+            target = Open->size() - QSize(4, 4);
         }
+    } else if (aspect != 0) {
+        const QSizeF preview = bb::previewSize(aspect);
+        Image1->resize(qRound(preview.width()), qRound(preview.height()));
+    }
+
+    m_shown = {pfad, aspect, plan.forFrame};
+    if (!plan.decode) {
+        showPicture(QImage());
+        return;
+    }
+    // A picture decoded before (a neighbour, the same file at this or a larger size) shows at
+    // once; any other comes from the decoder while the window goes on.
+    const QImage ready = m_decoder->cached(pfad, target);
+    if (!ready.isNull()) {
+        showPicture(ready);
+        return;
+    }
+    m_shownPending = true;
+    m_pictureTicket = m_decoder->request(pfad, target);
+}
+
+void Form1::pictureDecoded(quint64 ticket, const QImage& image) {
+    if (!m_shownPending || ticket != m_pictureTicket)
+        return; // overtaken by a newer LoadPic
+    m_shownPending = false;
+    showPicture(image);
+}
+
+void Form1::showPicture(const QImage& decoded) {
+    double aspect = m_shown.aspect;
+    bool undecodable = false;
+    if (m_shown.forFrame) {
         if (decoded.isNull()) {
             undecodable = true;
         } else {
@@ -138,19 +208,16 @@ void Form1::LoadPic() {
             const int w = Open->width() - 4;
             const int h = Open->height() - 4;
             aspect = bb::shownAspect(aspect, w, h);
-            Infos->setText(Infos->text() + bb::pixelPart(w, h, aspect, locale));
+            Infos->setText(Infos->text() + bb::pixelPart(w, h, aspect, QLocale::system()));
         }
         Infos->refreshNow();
-    }
-
-    if (aspect != 0) {
-        const QSizeF preview = bb::previewSize(aspect);
-        Image1->resize(qRound(preview.width()), qRound(preview.height()));
+        if (aspect != 0) {
+            const QSizeF preview = bb::previewSize(aspect);
+            Image1->resize(qRound(preview.width()), qRound(preview.height()));
+        }
     }
     if (Check1->isChecked() && !undecodable) {
-        // The preview comes from the picture already decoded; the file is read once.
-        if (decoded.isNull())
-            decoded = bb::loadPicture(pfad, Image1->size() - QSize(4, 4));
+        // The preview shows the picture already decoded; the file is read once.
         if (decoded.isNull())
             undecodable = true;
         else
@@ -158,6 +225,50 @@ void Form1::LoadPic() {
     }
     if (undecodable)
         Infos->setText(Infos->text() + QStringLiteral("; Bild kann nicht angezeigt werden"));
+    finishPicture();
+    prefetchNeighbours();
+}
+
+void Form1::finishPicture() {
+    setHourglass(false);
+    emit pictureShown();
+}
+
+void Form1::prefetchNeighbours() {
+    // The next entry first: stepping down is what people do most.
+    const int index = File1->listIndex();
+    for (const int neighbour : {index + 1, index - 1}) {
+        if (index < 0 || neighbour < 0 || neighbour >= File1->listCount())
+            continue;
+        const QString path = bb::joinPath(File1->folder(), File1->item(neighbour));
+        const bb::ProbeResult probe = probePicture(path);
+        const DecodePlan plan = decodePlan(path, probe.sizeFound ? probe.width : 0,
+                                           probe.sizeFound ? probe.height : 0);
+        if (plan.decode)
+            m_decoder->prefetch(path, plan.target);
+    }
+}
+
+bool Form1::pictureBusy() const {
+    return m_shownPending || m_resizeTimer->isActive();
+}
+
+bool Form1::waitForPicture(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (pictureBusy()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        connect(this, &Form1::pictureShown, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::max<qint64>(1, deadline.remainingTime()), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void Form1::setPictureDecode(bb::DecodeFunction decode) {
+    m_decoder->setDecodeFunction(std::move(decode));
 }
 
 void Form1::File1_Click() {

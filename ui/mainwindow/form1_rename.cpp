@@ -77,6 +77,7 @@ void Form1::OK_Click() {
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
+    cancelPicture();
     File1->refresh();
     Pfad->clear();
     Infos->clear();

@@ -1,0 +1,245 @@
+// Browsing without waiting: decodes off the window's thread, the newest wins, neighbours and
+// resizes served from what was decoded.
+#include "support/fakeservices.h"
+#include "ui/mainwindow/form1.h"
+
+#include "imaging/pictureloader.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/filelistbox.h"
+#include "widgets/picturebox.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWaitCondition>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The real loader, counting its calls by file name; files named in `held` wait until released.
+struct Decodes {
+    QMutex mutex;
+    QWaitCondition released;
+    QStringList held;
+    QStringList calls;
+
+    bb::DecodeFunction function() {
+        return [this](const QString& path, QSize target) {
+            const QString name = QFileInfo(path).fileName();
+            {
+                QMutexLocker lock(&mutex);
+                calls.append(name);
+                while (held.contains(name))
+                    released.wait(&mutex);
+            }
+            return bb::loadPicture(path, target);
+        };
+    }
+    void release(const QString& name) {
+        QMutexLocker lock(&mutex);
+        held.removeAll(name);
+        released.wakeAll();
+    }
+    void releaseAll() {
+        QMutexLocker lock(&mutex);
+        held.clear();
+        released.wakeAll();
+    }
+    int count(const QString& name) {
+        QMutexLocker lock(&mutex);
+        return int(calls.count(name));
+    }
+    int total() {
+        QMutexLocker lock(&mutex);
+        return int(calls.size());
+    }
+};
+
+void writePicture(const QString& path, QSize size, QColor color) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    QVERIFY(img.save(path, "BMP"));
+}
+
+struct Viewer {
+    QTemporaryDir dir;
+    TestServices t;
+    Decodes decodes;
+    std::unique_ptr<Form1> form;
+
+    ~Viewer() {
+        decodes.releaseAll(); // before the window waits for its decodes
+        form.reset();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void start() {
+        form = std::make_unique<Form1>(t.make(dir.path()));
+        form->setPictureDecode(decodes.function());
+        form->Form_Load();
+        form->show();
+    }
+    bb::FileListBox* files() { return form->findChild<bb::FileListBox*>("File1"); }
+    bb::PictureBox* open() { return form->findChild<bb::PictureBox*>("Open"); }
+    bb::PictureBox* preview() { return form->findChild<bb::PictureBox*>("Image1"); }
+    QString pfad() { return form->findChild<bb::BorderedLabel*>("Pfad")->text(); }
+    QString infos() { return form->findChild<bb::BorderedLabel*>("Infos")->text(); }
+    QColor shownColor() { return open()->picture().pixelColor(1, 1); }
+    bool quiet() { return form->pictureDecoder().decodesInFlight() == 0; }
+    bool hourglass() {
+        return QGuiApplication::overrideCursor() &&
+               QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+};
+
+} // namespace
+
+class TestForm1Browsing : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // Two pictures chosen in a row while the first still decodes: the texts follow at once, the
+    // first picture never shows, not even when its decode ends after the second's.
+    void staleDecodeNeverShown() {
+        Viewer v;
+        writePicture(v.path("a.bmp"), QSize(300, 200), Qt::red);
+        writePicture(v.path("b.bmp"), QSize(200, 300), Qt::blue);
+        v.start();
+        v.decodes.held = QStringList{"a.bmp", "b.bmp"};
+
+        v.files()->setListIndex(0);
+        QTRY_COMPARE(v.decodes.count("a.bmp"), 1);
+        QCOMPARE(v.pfad(), v.path("a.bmp"));
+        QVERIFY(v.hourglass());
+        v.files()->setListIndex(1);
+        QCOMPARE(v.pfad(), v.path("b.bmp"));
+        QVERIFY2(v.infos().endsWith(QStringLiteral("; Datei 2 von 2 (bmp: 200 x 300)")),
+                 qPrintable(v.infos()));
+        QVERIFY(!v.open()->hasPicture());
+        QVERIFY(v.hourglass());
+
+        v.decodes.release("b.bmp");
+        QVERIFY(v.form->waitForPicture());
+        QVERIFY(!v.hourglass());
+        QCOMPARE(v.shownColor(), QColor(Qt::blue));
+        const QString shownInfos = v.infos();
+        QVERIFY2(shownInfos.endsWith(", Pixel: 200 / 300 Seitenverhältnis: 0,66667 ( 1,500:1)"),
+                 qPrintable(shownInfos));
+
+        v.decodes.release("a.bmp");
+        QTRY_VERIFY(v.quiet());
+        QCOMPARE(v.shownColor(), QColor(Qt::blue));
+        QCOMPARE(v.infos(), shownInfos);
+        QCOMPARE(v.open()->size(), QSize(204, 304));
+    }
+
+    // After a picture is in, its neighbours are decoded too: the arrow key shows the next one at
+    // once, without reading it again.
+    void neighbourServedFromTheCache() {
+        Viewer v;
+        writePicture(v.path("a.bmp"), QSize(1600, 1200), Qt::red);
+        writePicture(v.path("b.bmp"), QSize(1600, 1200), Qt::green);
+        writePicture(v.path("c.bmp"), QSize(1600, 1200), Qt::blue);
+        v.start();
+        v.form->findChild<QCheckBox*>("Check1")->click();
+        v.files()->setListIndex(1);
+        QVERIFY(v.form->waitForPicture());
+        QTRY_VERIFY(v.quiet());
+        QCOMPARE(v.decodes.count("a.bmp"), 1);
+        QCOMPARE(v.decodes.count("c.bmp"), 1);
+
+        v.files()->setFocus();
+        QTest::keyClick(v.files(), Qt::Key_Down);
+        // Shown within the key's own handling: no wait at all.
+        QCOMPARE(v.pfad(), v.path("c.bmp"));
+        QVERIFY(v.open()->hasPicture());
+        QCOMPARE(v.shownColor(), QColor(Qt::blue));
+        QCOMPARE(v.open()->size(), QSize(1030, 772));
+        QVERIFY(v.preview()->hasPicture());
+        QVERIFY2(v.infos().endsWith(", Pixel: 1026 / 768 Seitenverhältnis: 1,33333 (1:1,336)"),
+                 qPrintable(v.infos()));
+        QCOMPARE(v.decodes.count("c.bmp"), 1);
+        QVERIFY(!v.hourglass());
+
+        // Back up twice: b was shown before, a was prefetched with it.
+        QTest::keyClick(v.files(), Qt::Key_Up);
+        QCOMPARE(v.shownColor(), QColor(Qt::green));
+        QVERIFY(v.form->waitForPicture());
+        QTest::keyClick(v.files(), Qt::Key_Up);
+        QCOMPARE(v.shownColor(), QColor(Qt::red));
+        QCOMPARE(v.decodes.count("a.bmp"), 1);
+        QCOMPARE(v.decodes.count("b.bmp"), 1);
+    }
+
+    // A neighbour rewritten after it was prefetched is read again, never shown as it was.
+    void changedFileNotServedFromTheCache() {
+        Viewer v;
+        writePicture(v.path("a.bmp"), QSize(640, 480), Qt::red);
+        writePicture(v.path("b.bmp"), QSize(640, 480), Qt::green);
+        v.start();
+        v.files()->setListIndex(0);
+        QVERIFY(v.form->waitForPicture());
+        QTRY_COMPARE(v.decodes.count("b.bmp"), 1);
+        QTRY_VERIFY(v.quiet());
+
+        writePicture(v.path("b.bmp"), QSize(640, 400), Qt::yellow);
+        v.files()->setListIndex(1);
+        QVERIFY(v.form->waitForPicture());
+        QCOMPARE(v.decodes.count("b.bmp"), 2);
+        QCOMPARE(v.shownColor(), QColor(Qt::yellow));
+        QCOMPARE(v.open()->size(), QSize(644, 404));
+    }
+
+    // A burst of resizes fits the picture once, to the last size, from the decode already made.
+    void resizeReusesTheDecode() {
+        Viewer v;
+        writePicture(v.path("a.bmp"), QSize(1600, 1200), Qt::red);
+        v.start();
+        v.files()->setListIndex(0);
+        QVERIFY(v.form->waitForPicture());
+        QCOMPARE(v.open()->size(), QSize(1030, 772));
+        QCOMPARE(v.decodes.total(), 1);
+
+        QSignalSpy shown(v.form.get(), &Form1::pictureShown);
+        for (int w = 1200; w >= 1024; w -= 44)
+            v.form->resize(w, 744);
+        QVERIFY(v.form->waitForPicture());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(v.form->state().anzeigebreite, 774);
+        QCOMPARE(v.open()->size(), QSize(774, 580));
+        QCOMPARE(v.open()->picture().size(), QSize(770, 576));
+        QCOMPARE(v.shownColor(), QColor(Qt::red));
+        QCOMPARE(v.decodes.total(), 1);
+        QVERIFY2(v.infos().endsWith(", Pixel: 770 / 576 Seitenverhältnis: 1,33333 (1:1,337)"),
+                 qPrintable(v.infos()));
+
+        // Back to the first size: the first decode is still kept.
+        v.form->resize(1280, 1000);
+        QVERIFY(v.form->waitForPicture());
+        QCOMPARE(v.open()->size(), QSize(1030, 772));
+        QCOMPARE(v.open()->picture().size(), QSize(1026, 768));
+        QCOMPARE(v.decodes.total(), 1);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // German number texts, as the status line shows them here.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + BB_TESTDATA "/screen-1280x1024.json");
+    QApplication app(argc, argv);
+    TestForm1Browsing tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_form1_browsing.moc"

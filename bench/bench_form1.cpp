@@ -7,6 +7,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -108,12 +109,22 @@ struct ViewerOn {
     }
 };
 
+// A click until the picture is shown, decoded afresh each time: the file's time moves on, so
+// nothing kept from before may serve it.
 void loadPicBench(benchmark::State& state, int w, int h) {
     ViewerOn v(photo(w, h));
     auto* list = v.form->findChild<bb::FileListBox*>(QStringLiteral("File1"));
+    QFile file(v.dir.filePath(QStringLiteral("bild.jpg")));
+    file.open(QIODevice::ReadWrite);
+    QDateTime stamp = QDateTime::currentDateTime();
     for (auto _ : state) {
+        state.PauseTiming();
+        stamp = stamp.addSecs(1);
+        file.setFileTime(stamp, QFileDevice::FileModificationTime);
         list->setListIndex(-1);
+        state.ResumeTiming();
         list->setListIndex(0); // the click shows the picture
+        v.form->waitForPicture();
     }
     state.counters["frame_w"] = v.form->findChild<bb::PictureBox*>("Open")->width();
 }

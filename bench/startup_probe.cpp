@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QTimer>
 
 #include <cstring>
 
@@ -38,11 +39,15 @@ int main(int argc, char* argv[]) {
     Form1 form(t.make(QString::fromLocal8Bit(argc > 2 ? argv[2] : ".")));
     form.Form_Load();
     FirstPaint done(argc > 4 ? argv[4] : nullptr);
-    form.installEventFilter(&done);
+    const bool show = std::strcmp(mode, "show") == 0;
+    if (!show)
+        form.installEventFilter(&done);
     form.show();
-    if (std::strcmp(mode, "show") == 0) {
+    if (show) {
         form.findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
         form.findChild<bb::FileListBox*>(QStringLiteral("File1"))->setListIndex(0);
+        form.waitForPicture();
+        QTimer::singleShot(0, &app, &QApplication::quit);
     }
     const int rc = app.exec();
     writePeak(argc > 3 ? argv[3] : nullptr);

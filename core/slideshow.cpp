@@ -90,8 +90,13 @@ SlidePlacement decodedFit(double sw, double sh, QSize decoded) {
 } // namespace
 
 SlidePlacement slidePlacement(double sw, double sh, qint64 W, qint64 H, QSize decoded) {
-    if (!larger(sw, sh, W, H))
+    if (!larger(sw, sh, W, H)) {
+        // Sizes kept from another picture, or a thumbnail's, must not leave a large picture
+        // unscaled and mostly off the screen.
+        if (decoded.isValid() && larger(sw, sh, decoded.width(), decoded.height()))
+            return decodedFit(sw, sh, decoded);
         return centred(sw, sh, W, H);
+    }
     SlidePlacement p;
     if (percentFit(sw, sh, W, H, p))
         return p;

@@ -415,6 +415,22 @@ private slots:
         QCOMPARE(infos(*r.form), before + " (jpg: 1600 x 1200) (jpg: 2000 x 1000 / 2000 x 0) (jpg:)");
     }
 
+    // Sizes kept from a smaller picture before: the larger picture is still fitted to the screen.
+    void keptSizesNeverLeaveThePictureOffScreen() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.jpg"), jpeg(800, 600));
+        writeFile(dir.filePath("b.jpg"),
+                  withSegment(jpeg(1600, 1200), char(0xfe), QByteArray(30000, 'x')));
+        Run r(dir.path());
+        r.watch();
+        r.start();
+        QCOMPARE(r.seen.size(), 2);
+        QCOMPARE(r.seen[1].topLeft, QStringLiteral("Bildgrösse:  800 x 600 Pixel"));
+        QCOMPARE(r.seen[1].box, QRect(0, 0, 1024, 768));
+        QVERIFY(r.seen[1].stretch);
+        QCOMPARE(r.seen[1].picture, QSize(1024, 768));
+    }
+
     void closingTheMainWindowEndsTheShowAtOnce() {
         QTemporaryDir dir;
         writeFile(dir.filePath("a.jpg"), jpeg(320, 240));

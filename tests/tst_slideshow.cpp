@@ -91,6 +91,8 @@ void TestSlideshow::unusableHeaderSizes_data() {
         << QSize(4000, 2) << QSize(4000, 2) << true << QRect(0, 383, 1024, 1);
     QTest::newRow("header sliver, decoded picture normal")
         << QSize(4000, 2) << QSize(1600, 1200) << true << QRect(0, 0, 1024, 768);
+    QTest::newRow("header says it fits, the picture is larger")
+        << QSize(160, 120) << QSize(6000, 4000) << true << QRect(0, 44, 1024, 680);
     QTest::newRow("nothing decodable either")
         << QSize(0, 1600) << QSize() << false << QRect(0, 0, 1024, 768);
 }

@@ -86,10 +86,11 @@ void Form1::slideshow_Click() {
         m_screenSaver = new bb::ScreenSaverInhibitor(this);
     m_screenSaver->inhibit(QStringLiteral("Diaschau"));
 
-    // Where a picture of W x H goes; the stored size is read only where the header's is unusable.
+    // Where a picture of W x H goes; the stored size is read only where the header's sizes are
+    // unusable or say the picture fits.
     auto placement = [&](qint64 W, qint64 H, const QString& path) {
         bb::SlidePlacement p = bb::slidePlacement(sw, sh, W, H);
-        if (p.fit == bb::SlidePlacement::Fit::Decoded)
+        if (p.fit == bb::SlidePlacement::Fit::Decoded || p.fit == bb::SlidePlacement::Fit::Fits)
             p = bb::slidePlacement(sw, sh, W, H, bb::pictureSize(path));
         return p;
     };

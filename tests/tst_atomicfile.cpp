@@ -1,0 +1,168 @@
+#include "platform/files/atomicfile.h"
+#include "platform/files/filefacts.h"
+#include "support/smalldisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+
+#include <sys/stat.h>
+
+using namespace bb;
+
+class TestAtomicFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replacesWhole();
+    void notCommittedKeepsOld();
+    void cannotCreate_data();
+    void cannotCreate();
+    void fullDiskKeepsOld();
+    void facts();
+};
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing>");
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(content), content.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Several blocks and an odd tail, so block edges are crossed.
+QByteArray bigContent() {
+    QByteArray b;
+    for (int i = 0; b.size() < 3 * AtomicFile::kBlockBytes + 17; ++i)
+        b += "Zeile " + QByteArray::number(i) + "\t\xc3\xa4\r\n";
+    return b;
+}
+
+} // namespace
+
+void TestAtomicFile::replacesWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Dateiliste.TXT");
+    writeFile(path, "old\r\n");
+    const QByteArray content = bigContent();
+    {
+        AtomicFile f(path);
+        QVERIFY(f.open());
+        for (qsizetype at = 0; at < content.size(); at += 1000)
+            QVERIFY(f.write(content.mid(at, 1000)));
+        // Nothing of the new text shows before the commit.
+        QCOMPARE(readFile(path), QByteArray("old\r\n"));
+        QVERIFY(f.commit());
+        QVERIFY(!f.failed());
+        QCOMPARE(f.path(), path);
+    }
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(entries(dir.path()), QStringList{"Dateiliste.TXT"});
+}
+
+void TestAtomicFile::notCommittedKeepsOld() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Dateiliste.TXT");
+    writeFile(path, "old\r\n");
+    {
+        AtomicFile f(path);
+        QVERIFY(f.open());
+        QVERIFY(f.write(bigContent()));
+    }
+    QCOMPARE(readFile(path), QByteArray("old\r\n"));
+    QCOMPARE(entries(dir.path()), QStringList{"Dateiliste.TXT"});
+}
+
+void TestAtomicFile::cannotCreate_data() {
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder gone") << "missing/Dateiliste.TXT"
+                                 << "Die Datei wurde nicht gefunden.";
+    QTest::newRow("a file where the folder should be")
+        << "plain/Dateiliste.TXT" << "Der Ordner wurde nicht gefunden.";
+    QTest::newRow("the name is a folder") << "folder" << "Das ist ein Ordner, keine Datei.";
+}
+
+void TestAtomicFile::cannotCreate() {
+    QFETCH(QString, relative);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("plain"), "x");
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    AtomicFile f(dir.filePath(relative));
+    const bool written = f.open() && f.write("abc") && f.commit();
+    QVERIFY(!written);
+    QVERIFY(f.failed());
+    QCOMPARE(f.failure().reason, reason);
+    QCOMPARE(entries(dir.path()), (QStringList{"folder", "plain"}));
+}
+
+void TestAtomicFile::fullDiskKeepsOld() {
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    QVERIFY(QDir(dir.path()).mkdir("disk"));
+    if (!smalldisk::mount(disk, 64 * 1024))
+        QSKIP("this system does not let a test mount a small file system");
+    const QString path = disk + "/Dateiliste.TXT";
+    writeFile(path, "old\r\n");
+    {
+        AtomicFile f(path);
+        QVERIFY(f.open());
+        bool ok = true;
+        for (int i = 0; i < 8 && ok; ++i)
+            ok = f.write(QByteArray(100 * 1024, 'x'));
+        ok = ok && f.commit();
+        QVERIFY(!ok);
+        QCOMPARE(f.failure().reason, QStringLiteral("Der Datenträger ist voll."));
+        // Later writes change nothing.
+        QVERIFY(!f.write("y"));
+        QVERIFY(!f.commit());
+    }
+    QCOMPARE(readFile(path), QByteArray("old\r\n"));
+    QCOMPARE(entries(disk), QStringList{"Dateiliste.TXT"});
+    smalldisk::unmount(disk);
+}
+
+void TestAtomicFile::facts() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.jpg");
+    writeFile(path, QByteArray(1234, 'a'));
+    const time_t then = 1030537805; // 28.08.2002 12:30:05 UTC
+    struct timespec times[2] = {{then, 0}, {then, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+
+    const FileFacts f = fileFacts(path);
+    QVERIFY(f.ok);
+    QVERIFY(!f.isFolder);
+    QCOMPARE(f.length, qint64(1234));
+    QCOMPARE(f.modified, qint64(then));
+    // Born just now where the file system keeps it; otherwise never after the last change.
+    if (f.birthKnown)
+        QVERIFY2(f.created > then, qPrintable(QString::number(f.created)));
+    else
+        QCOMPARE(f.created, qint64(then));
+
+    const FileFacts folder = fileFacts(dir.path());
+    QVERIFY(folder.ok);
+    QVERIFY(folder.isFolder);
+    QVERIFY(!fileFacts(dir.filePath("missing")).ok);
+    QVERIFY(!fileFacts(QString()).ok);
+}
+
+QTEST_APPLESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"

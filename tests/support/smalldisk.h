@@ -58,8 +58,24 @@ inline bool mount(const QString& folder, qint64 bytes) {
                    options.constData()) == 0;
 }
 
+// Makes a mounted small file system read-only; what is on it stays.
+inline bool remountReadOnly(const QString& folder) {
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
 inline void unmount(const QString& folder) {
     ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
 }
+
+// Unmounts when the test leaves its scope, also on a failed check.
+class Unmount {
+public:
+    explicit Unmount(const QString& folder) : m_folder(folder) {}
+    ~Unmount() { unmount(m_folder); }
+
+private:
+    QString m_folder;
+};
 
 } // namespace smalldisk

@@ -212,6 +212,7 @@ void Form1::createControls() {
     connect(Undo, &QPushButton::clicked, this, &Form1::Undo_Click);
     connect(deleteButton, &QPushButton::clicked, this, &Form1::delete_Click);
     connect(slideshow, &QPushButton::clicked, this, &Form1::slideshow_Click);
+    connect(dateiliste, &QPushButton::clicked, this, &Form1::dateiliste_Click);
 }
 
 void Form1::setTabOrderChain() {

@@ -171,6 +171,12 @@ private:
     SlidePrefetch* m_prefetch = nullptr;
     bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
 
+    // The listing file (form1_listing.cpp).
+    void dateiliste_Click();
+    void showListingProgress(const QString& text);
+    bool m_listingPainted = false;
+    double m_listingPaintedAt = 0; // seconds of the clock
+
     bb::Services m_services;
     bb::ViewerState m_viewer;
     State m_state;

@@ -1,0 +1,354 @@
+#include "support/fakeservices.h"
+#include "support/smalldisk.h"
+#include "ui/mainwindow/form1.h"
+
+#include "core/listinglines.h"
+#include "platform/borderedlabel.h"
+#include "platform/files/filefacts.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("<missing>");
+    return f.readAll();
+}
+
+// A JPEG's start with one baseline frame header, enough for the probe.
+QByteArray jpegHeader(int w, int h) {
+    QByteArray b = QByteArray::fromHex("ffd8ffc0001108");
+    b += char(h >> 8);
+    b += char(h & 0xff);
+    b += char(w >> 8);
+    b += char(w & 0xff);
+    b += QByteArray::fromHex("03012200021101031101ffd9");
+    return b;
+}
+
+const QDateTime kModified(QDate(2002, 8, 28), QTime(14, 30, 5));
+
+void setModified(const QString& path, const QDateTime& when = kModified) {
+    const struct timespec t[2] = {{time_t(when.toSecsSinceEpoch()), 0},
+                                  {time_t(when.toSecsSinceEpoch()), 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, 0) == 0);
+}
+
+// The creation time the listing should show: the file system's own, which a test cannot set.
+QString created(const QString& path) {
+    return bb::zeitstempeltext(bb::fileFacts(path).created);
+}
+
+// Makes the working folder `folder` for the life of the object.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder) : m_old(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_old); }
+
+private:
+    QString m_old;
+};
+
+// Every call moves time on by 20 ms, so the progress is painted on every third text.
+class TickingClock : public FakeClock {
+public:
+    double now() override { return time += 0.02; }
+};
+
+// Records the text of `Infos` at each paint.
+class PaintRecorder : public QObject {
+public:
+    QStringList painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted << static_cast<QLabel*>(watched)->text();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestForm1Listing : public QObject {
+    Q_OBJECT
+
+    // The start-up's own notice of the missing settings file is not the listing's.
+    void forgetStartup(TestServices& t) {
+        t.prompts.asked.clear();
+        t.prompts.beeps = 0;
+    }
+    QString infos(Form1& f) { return f.findChild<bb::BorderedLabel*>("Infos")->text(); }
+    void click(Form1& f) {
+        QPushButton* button = f.findChild<QPushButton*>("dateiliste");
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void smallTree() {
+        QTemporaryDir dir(QDir::tempPath() + "/listing-XXXXXX");
+        const QString root = dir.path();
+        QVERIFY2(!root.contains('.'), qPrintable(root)); // the dotless name's type is the path
+        writeFile(root + "/IMG_0042.JPG", jpegHeader(1600, 1200) + QByteArray(40000, '\0'));
+        writeFile(root + "/notizen.txt", QByteArray(120, 'n'));
+        writeFile(root + "/readme", "lies mich");
+        writeFile(root + "/Dateiliste.txt", "ausgelassen");
+        writeFile(root + "/dateiliste.txt", "gelistet");
+        writeFile(root + "/Dateiliste.TXT", "alt\r\n"); // the previous run's file
+        writeFile(root + "/.versteckt.jpg", jpegHeader(1, 1));
+        QVERIFY(QDir(root).mkpath("Urlaub/tief"));
+        QVERIFY(QDir(root).mkpath(".geheim"));
+        writeFile(root + "/Urlaub/DSC01234.JPG", jpegHeader(2048, 1536));
+        writeFile(root + "/Urlaub/kaputt.gif", "GIF8");
+        writeFile(root + "/Urlaub/.x.jpg", jpegHeader(1, 1));
+        writeFile(root + "/Urlaub/tief/nicht.jpg", jpegHeader(1, 1));
+        writeFile(root + "/.geheim/nicht.jpg", jpegHeader(1, 1));
+        const QStringList listed{"Dateiliste.TXT", "dateiliste.txt", "IMG_0042.JPG", "notizen.txt",
+                                 "readme",         "Urlaub/DSC01234.JPG", "Urlaub/kaputt.gif"};
+        for (const QString& name : listed)
+            setModified(root + "/" + name);
+
+        const auto line = [&](const QString& type, const QString& name, const QString& rest) {
+            return (type + "\t" + name + "\t" + created(root + "/" + name) + "\t" +
+                    "28.08.2002 14:30:05\t" + rest + "\r\n")
+                .toUtf8();
+        };
+        const QByteArray expected =
+            line("txt", "Dateiliste.TXT", " 5\t 0\t 0") +
+            line("txt", "dateiliste.txt", " 8\t 0\t 0") +
+            line("jpg", "IMG_0042.JPG", " 40023\t 1600\t 1200") +
+            line("txt", "notizen.txt", " 120\t 0\t 0") +
+            line((root + "/readme").toLower(), "readme", " 9\t 0\t 0") + "<DIR>\tUrlaub\r\n" +
+            line("jpg", "Urlaub/DSC01234.JPG", " 23\t 2048\t 1536") +
+            line("gif", "Urlaub/kaputt.gif", " 4\t 0\t 0");
+
+        TestServices t;
+        WorkingFolder cwd(root);
+        Form1 form(t.make(root));
+        form.Form_Load();
+        forgetStartup(t);
+        click(form);
+        const QByteArray written = readFile(root + "/Dateiliste.TXT");
+        QCOMPARE(written, expected);
+        QCOMPARE(t.prompts.beeps, 1);
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
+        // The last file probed stays in the window's state.
+        QCOMPARE(form.state().dateityp, QStringLiteral("gif"));
+        QCOMPARE(form.state().bildbreite, 0);
+        QCOMPARE(form.state().bildhoehe, 0);
+        // Nothing is left beside the file.
+        QStringList files = QDir(root).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, (QStringList{".versteckt.jpg", "Dateiliste.TXT", "Dateiliste.txt",
+                                     "IMG_0042.JPG", "dateiliste.txt", "notizen.txt", "readme"}));
+    }
+
+    void atMost200Folders() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        const QString root = dir.path();
+        for (int i = 0; i <= 200; ++i) {
+            const QString folder = QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(QDir(root).mkdir(folder));
+            writeFile(root + "/" + folder + "/f.txt", "x");
+        }
+        TestServices t;
+        WorkingFolder cwd(work.path());
+        Form1 form(t.make(root));
+        form.Form_Load();
+        forgetStartup(t);
+        click(form);
+        const QList<QByteArray> lines = readFile(work.filePath("Dateiliste.TXT")).split('\n');
+        QByteArrayList folderLines;
+        QByteArrayList fileNames;
+        for (const QByteArray& l : lines) {
+            if (l.startsWith("<DIR>\t"))
+                folderLines << l;
+            else if (!l.isEmpty())
+                fileNames << l.split('\t').value(1);
+        }
+        QCOMPARE(folderLines.size(), 200);
+        QCOMPARE(folderLines.first(), QByteArray("<DIR>\td000\r"));
+        QCOMPARE(folderLines.last(), QByteArray("<DIR>\td199\r"));
+        QCOMPARE(fileNames.size(), 200);
+        QCOMPARE(fileNames.last(), QByteArray("d199/f.txt"));
+        QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
+    }
+
+    void emptyFolder() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeFile(work.filePath("Dateiliste.TXT"), "alt\r\n");
+        TestServices t;
+        WorkingFolder cwd(work.path());
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        forgetStartup(t);
+        click(form);
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), QByteArray());
+        QCOMPARE(t.prompts.beeps, 1);
+        QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
+    }
+
+    // The progress is painted now and then, the texts set in order, and the end always.
+    void progressPaintedInOrder() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        const QString root = dir.path();
+        QStringList texts;
+        for (int i = 0; i < 10; ++i) {
+            const QString name = QStringLiteral("f%1.txt").arg(i);
+            writeFile(root + "/" + name, "x");
+            texts << "Datei: " + name;
+        }
+        QVERIFY(QDir(root).mkdir("sub"));
+        writeFile(root + "/sub/a.txt", "x");
+        writeFile(root + "/sub/b.txt", "x");
+        for (int i = 0; i < 10; ++i)
+            texts << QStringLiteral("Verzeichnis: f%1.txt1").arg(i);
+        texts << "Verzeichnis: sub1"
+              << "Verzeichnis Nr. 2 von 2, Datei: sub/a.txt"
+              << "Verzeichnis Nr. 2 von 2, Datei: sub/b.txt";
+
+        TestServices t;
+        TickingClock clock;
+        bb::Services s = t.make(root);
+        s.clock = &clock;
+        WorkingFolder cwd(work.path());
+        Form1 form(s);
+        form.Form_Load();
+        forgetStartup(t);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        PaintRecorder recorder;
+        form.findChild<bb::BorderedLabel*>("Infos")->installEventFilter(&recorder);
+        click(form);
+
+        QStringList expected;
+        for (int i = 0; i < texts.size(); i += 3)
+            expected << texts[i];
+        expected << "Dateiliste wurde erstellt.";
+        QCOMPARE(recorder.painted, expected);
+        form.close();
+    }
+
+    void failedWrite_data() {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << "full" << "Der Datenträger ist voll.";
+        QTest::newRow("read-only disk") << "read-only" << "Der Datenträger ist schreibgeschützt.";
+    }
+
+    // The previous file stays as it was, the user is told why, and nothing claims success.
+    void failedWrite() {
+        QFETCH(QString, disk);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        const QString root = dir.path();
+        for (int i = 0; i < 2000; ++i)
+            writeFile(root + QStringLiteral("/bild%1.txt").arg(i, 4, 10, QLatin1Char('0')), "x");
+        if (!smalldisk::mount(work.path(), 64 * 1024))
+            QSKIP("this system does not let a test mount a small file system");
+        const smalldisk::Unmount unmount(work.path());
+        writeFile(work.filePath("Dateiliste.TXT"), "alt\r\n");
+        if (disk == "read-only")
+            QVERIFY(smalldisk::remountReadOnly(work.path()));
+
+        TestServices t;
+        {
+            WorkingFolder cwd(work.path());
+            Form1 form(t.make(root));
+            form.Form_Load();
+        forgetStartup(t);
+            click(form);
+            QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde nicht erstellt."));
+        }
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), QByteArray("alt\r\n"));
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Dateiliste.TXT"});
+        QCOMPARE(t.prompts.beeps, 0);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].title, QStringLiteral("Dateiliste nicht erstellt"));
+        QCOMPARE(t.prompts.asked[0].prompt,
+                 "Die Dateiliste " + work.filePath("Dateiliste.TXT") +
+                     " kann nicht geschrieben werden. " + reason +
+                     " Die bisherige Datei bleibt unverändert.");
+    }
+
+    // Needs no rights of its own: the working folder was removed under the program.
+    void workingFolderGone() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeFile(dir.filePath("a.txt"), "x");
+        TestServices t;
+        {
+            WorkingFolder cwd(work.path());
+            QVERIFY(work.remove());
+            Form1 form(t.make(dir.path()));
+            form.Form_Load();
+        forgetStartup(t);
+            click(form);
+            QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde nicht erstellt."));
+        }
+        QCOMPARE(t.prompts.beeps, 0);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        // Where the folder was is not known any more; the system's reason still is.
+        const QString prompt = t.prompts.asked[0].prompt;
+        const QString head = "Die Dateiliste Dateiliste.TXT kann nicht geschrieben werden. ";
+        QVERIFY2(prompt.startsWith(head) && prompt.size() > head.size() + 5 &&
+                     !prompt.contains("bisherige"),
+                 qPrintable(prompt));
+    }
+
+    void folderInTheWay() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeFile(dir.filePath("a.txt"), "x");
+        QVERIFY(QDir(work.path()).mkpath("Dateiliste.TXT/innen"));
+        TestServices t;
+        {
+            WorkingFolder cwd(work.path());
+            Form1 form(t.make(dir.path()));
+            form.Form_Load();
+            forgetStartup(t);
+            click(form);
+        }
+        QVERIFY(QFileInfo(work.filePath("Dateiliste.TXT/innen")).isDir());
+        QCOMPARE(t.prompts.beeps, 0);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].prompt,
+                 "Die Dateiliste " + work.filePath("Dateiliste.TXT") +
+                     " kann nicht geschrieben werden. Das ist ein Ordner, keine Datei.");
+    }
+};
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + BB_TESTDATA "/screen-1280x1024.json");
+    QApplication app(argc, argv);
+    TestForm1Listing tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_form1_listing.moc"

@@ -4,6 +4,8 @@ set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon
       fonts-liberation fonts-dejavu-core)  # metafile text: faces of the same widths
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
+# exiftool: the listing benchmark's outside baseline.
+[ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

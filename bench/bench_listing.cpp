@@ -1,0 +1,204 @@
+// The listing file of a card's worth of folders against what the machine needs at the least for
+// the same facts (a plain readdir, statx and 20 KB header read per file), and against exiftool.
+#include "benchmain.h"
+#include "support/fakeservices.h"
+#include "ui/mainwindow/form1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kHeaderBytes = 20 * 1024;    // what the probe reads of a JPEG at most
+constexpr off_t kPhotoBytes = 3 * 1024 * 1024; // a photo's length; the rest is never read
+
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A photo's first 20 KB: an Exif block with a thumbnail frame header, then the main one.
+const QByteArray& photoHeader() {
+    static const QByteArray bytes = [] {
+        QByteArray b = QByteArray::fromHex("ffd8ffe1");
+        b += QByteArray(kHeaderBytes - 64, '\x11');
+        b += QByteArray::fromHex("ffc0001108007800a003012200021101031101");
+        b += QByteArray::fromHex("ffc000110807a00a2003012200021101031101");
+        b += QByteArray(kHeaderBytes - b.size(), '\x22');
+        return b;
+    }();
+    return bytes;
+}
+
+void writePhoto(const std::string& path, off_t length) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        std::abort();
+    const QByteArray& h = photoHeader();
+    const qsizetype n = std::min<qsizetype>(h.size(), qsizetype(length));
+    if (::write(fd, h.constData(), size_t(n)) != n || ::ftruncate(fd, length) != 0)
+        std::abort();
+    ::close(fd);
+}
+
+void fill(const QString& folder, int count, off_t length) {
+    const std::string base = QFile::encodeName(folder).toStdString();
+    ::mkdir(base.c_str(), 0755);
+    char name[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "/DSC%05d.JPG", i);
+        writePhoto(base + name, length);
+    }
+}
+
+// 200 folders of 50 photos each.
+const QString& cardTree() {
+    static const QString root = [] {
+        const QString r = scratch().filePath("card");
+        QDir().mkpath(r);
+        for (int i = 0; i < 200; ++i)
+            fill(r + QStringLiteral("/%1_Ordner").arg(i, 3, 10, QLatin1Char('0')), 50, kPhotoBytes);
+        return r;
+    }();
+    return root;
+}
+
+// One folder of `count` photos (shorter ones, so 100,000 of them stay small on disk).
+QString flatFolder(int count) {
+    const QString f = scratch().filePath(QStringLiteral("flat%1").arg(count));
+    if (!QFileInfo::exists(f))
+        fill(f, count, 24 * 1024);
+    return f;
+}
+
+// What any program needs for these facts: each name, one statx, the header bytes.
+long long walkFolder(int dirFd, bool enter) {
+    long long sum = 0;
+    const int dupFd = ::dup(dirFd);
+    DIR* dir = ::fdopendir(dupFd);
+    if (!dir)
+        return 0;
+    static thread_local char buffer[kHeaderBytes];
+    int folders = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct statx stx {};
+        if (::statx(dirFd, e->d_name, 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0)
+            continue;
+        if (S_ISDIR(stx.stx_mode)) {
+            if (enter && folders++ < 200) {
+                const int sub = ::openat(dirFd, e->d_name, O_RDONLY | O_DIRECTORY);
+                sum += walkFolder(sub, false);
+                ::close(sub);
+            }
+            continue;
+        }
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY);
+        if (fd < 0)
+            continue;
+        sum += ::read(fd, buffer, sizeof buffer) + qint64(stx.stx_size) + stx.stx_btime.tv_sec;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return sum;
+}
+
+long long plainWalk(const QString& root) {
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    const long long sum = walkFolder(fd, true);
+    ::close(fd);
+    return sum;
+}
+
+// The main window on a folder, writing its listing into a scratch working folder.
+struct ListingWindow {
+    TestServices t;
+    std::unique_ptr<Form1> form;
+    QPushButton* button = nullptr;
+    explicit ListingWindow(const QString& folder) {
+        QDir().mkpath(scratch().filePath("work"));
+        QDir::setCurrent(scratch().filePath("work"));
+        form = std::make_unique<Form1>(t.make(folder));
+        form->Form_Load();
+        form->show();
+        button = form->findChild<QPushButton*>(QStringLiteral("dateiliste"));
+    }
+    void click() { button->click(); }
+};
+
+void BM_Listing_Card(benchmark::State& state) {
+    ListingWindow w(cardTree());
+    for (auto _ : state)
+        w.click();
+    state.counters["files"] = 10000;
+}
+BENCHMARK(BM_Listing_Card)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Listing_Card_Baseline_PlainWalk(benchmark::State& state) {
+    const QString root = cardTree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainWalk(root));
+}
+BENCHMARK(BM_Listing_Card_Baseline_PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a user would run instead: exiftool over the tree, printing the same fields.
+void BM_Listing_Card_Baseline_Exiftool(benchmark::State& state) {
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty()) {
+        state.SkipWithError("exiftool is not installed (tools/install-deps.sh --bench)");
+        return;
+    }
+    const QByteArray command =
+        "exiftool -q -r -T -FileTypeExtension -Directory -FileName -FileInodeChangeDate "
+        "-FileModifyDate -FileSize# -ImageWidth -ImageHeight '" +
+        QFile::encodeName(cardTree()) + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.constData()) != 0)
+            state.SkipWithError("exiftool failed");
+    }
+}
+BENCHMARK(BM_Listing_Card_Baseline_Exiftool)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// One root folder: the time should grow with the number of files and no faster.
+void BM_Listing_Flat(benchmark::State& state) {
+    const int count = int(state.range(0));
+    ListingWindow w(flatFolder(count));
+    for (auto _ : state)
+        w.click();
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Listing_Flat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Listing_Flat_Baseline_PlainWalk(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString folder = flatFolder(count);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainWalk(folder));
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Listing_Flat_Baseline_PlainWalk)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BB_WIDGET_BENCH_MAIN("screen-1280x1024.json")

@@ -23,6 +23,7 @@ test-sanitize: deps
 	tools/test-sanitize.sh $(SANITIZE_BUILD) $(JOBS)
 
 bench: build
+	@tools/install-deps.sh --bench
 	tools/bench.sh $(BUILD)
 
 fuzz:

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -154,6 +156,28 @@ void BM_Listing_Card_Baseline_PlainWalk(benchmark::State& state) {
         benchmark::DoNotOptimize(plainWalk(root));
 }
 BENCHMARK(BM_Listing_Card_Baseline_PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both in turns, so that a busy machine slows both alike; the fastest run of each counts.
+void BM_Listing_Card_RatioToPlainWalk(benchmark::State& state) {
+    ListingWindow w(cardTree());
+    const QString root = cardTree();
+    using Clock = std::chrono::steady_clock;
+    double click = 1e30;
+    double walk = 1e30;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        w.click();
+        const auto b = Clock::now();
+        benchmark::DoNotOptimize(plainWalk(root));
+        const auto c = Clock::now();
+        click = std::min(click, std::chrono::duration<double, std::milli>(b - a).count());
+        walk = std::min(walk, std::chrono::duration<double, std::milli>(c - b).count());
+    }
+    state.counters["click_ms"] = click;
+    state.counters["walk_ms"] = walk;
+    state.counters["ratio"] = click / walk;
+}
+BENCHMARK(BM_Listing_Card_RatioToPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // What a user would run instead: exiftool over the tree, printing the same fields.
 void BM_Listing_Card_Baseline_Exiftool(benchmark::State& state) {

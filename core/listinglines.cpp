@@ -1,6 +1,5 @@
 #include "core/listinglines.h"
 
-#include "platform/numbertext.h"
 
 namespace bb {
 
@@ -17,7 +16,62 @@ bool hasControl(const QString& text) {
     return false;
 }
 
+// Counting text: one blank before a number that is not negative, "-" before one that is.
+void appendCounting(QString& out, qint64 value) {
+    char digits[24];
+    int at = int(sizeof digits);
+    const bool negative = value < 0;
+    // Unsigned, so that the smallest qint64 turns positive without overflow.
+    quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        digits[--at] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    digits[--at] = negative ? '-' : ' ';
+    out += QLatin1String(digits + at, qsizetype(sizeof digits) - at);
+}
+
+char* twoDigits(char* at, int v) {
+    at[0] = char('0' + v / 10 % 10);
+    at[1] = char('0' + v % 10);
+    return at + 2;
+}
+
+void appendField(QString& out, const QString& text) {
+    if (!hasControl(text)) {
+        out += text;
+        return;
+    }
+    out += listingField(text);
+}
+
 } // namespace
+
+QString zeitstempeltext(const std::tm& t) {
+    const int year = t.tm_year + 1900;
+    if (year < 0 || year > 9999) {
+        return QStringLiteral("%1.%2.%3 %4:%5:%6")
+            .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
+            .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
+            .arg(t.tm_min, 2, 10, QLatin1Char('0'))
+            .arg(t.tm_sec, 2, 10, QLatin1Char('0'));
+    }
+    char text[19];
+    char* at = twoDigits(text, t.tm_mday);
+    *at++ = '.';
+    at = twoDigits(at, t.tm_mon + 1);
+    *at++ = '.';
+    at = twoDigits(twoDigits(at, year / 100), year % 100);
+    *at++ = ' ';
+    at = twoDigits(at, t.tm_hour);
+    *at++ = ':';
+    at = twoDigits(at, t.tm_min);
+    *at++ = ':';
+    twoDigits(at, t.tm_sec);
+    return QString::fromLatin1(text, sizeof text);
+}
 
 QString listingFileName() {
     return QStringLiteral("Dateiliste.TXT");
@@ -40,23 +94,27 @@ QString listingField(const QString& text) {
     return out;
 }
 
-QString listingFileLine(const ListedFile& f) {
-    QString line;
-    line.reserve(f.type.size() + f.name.size() + 80);
-    line += listingField(f.type);
+void appendListingFileLine(QString& line, const ListedFile& f) {
+    appendField(line, f.type);
     line += kTab;
-    line += listingField(f.name);
+    appendField(line, f.name);
     line += kTab;
     line += f.created;
     line += kTab;
     line += f.modified;
     line += kTab;
-    line += countingText(f.length);
+    appendCounting(line, f.length);
     line += kTab;
-    line += countingText(f.width);
+    appendCounting(line, f.width);
     line += kTab;
-    line += countingText(f.height);
+    appendCounting(line, f.height);
     line += kLineEnd;
+}
+
+QString listingFileLine(const ListedFile& f) {
+    QString line;
+    line.reserve(f.type.size() + f.name.size() + 80);
+    appendListingFileLine(line, f);
     return line;
 }
 

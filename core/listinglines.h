@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <ctime>
+
 namespace bb {
 
 // The lines and progress texts of the listing file "Dateiliste.TXT": one tab-separated line per
@@ -12,6 +14,10 @@ namespace bb {
 QString listingFileName();
 // True for the one spelling the run leaves out of its file lines, "Dateiliste.txt" exactly.
 bool isSkippedListingName(const QString& name);
+
+// A local time as Zeitstempeltext, "DD.MM.YYYY hh:mm:ss": two-digit day, month, hours, minutes
+// and seconds, four-digit year (years beyond 9999 keep all their digits).
+QString zeitstempeltext(const std::tm& local);
 
 // One file of the listing as its line shows it.
 struct ListedFile {
@@ -26,6 +32,8 @@ struct ListedFile {
 
 // "jpg\tIMG_0042.JPG\t28.08.2002 14:12:40\t28.08.2002 14:30:05\t 1234567\t 1600\t 1200\r\n"
 QString listingFileLine(const ListedFile& file);
+// The same appended to `line`, which a long run reuses so that its capacity stays.
+void appendListingFileLine(QString& line, const ListedFile& file);
 // "<DIR>\tUrlaub\r\n"
 QString listingFolderLine(const QString& folderName);
 // Field 2 of a subfolder's file: folder, "/", file, whatever the system's separator.

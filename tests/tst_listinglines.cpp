@@ -12,6 +12,8 @@ private slots:
     void fileLine();
     void folderLine_data();
     void folderLine();
+    void zeitstempel_data();
+    void zeitstempel();
     void progress();
     void skippedName_data();
     void skippedName();
@@ -97,6 +99,41 @@ void TestListingLines::folderLine() {
     QFETCH(QString, name);
     QFETCH(QByteArray, expected);
     QCOMPARE(listingFolderLine(name).toUtf8(), expected);
+}
+
+void TestListingLines::zeitstempel_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("afternoon") << 2002 << 8 << 28 << 14 << 30 << 5 << "28.08.2002 14:30:05";
+    QTest::newRow("first second") << 1970 << 1 << 1 << 0 << 0 << 0 << "01.01.1970 00:00:00";
+    QTest::newRow("last second of a year") << 2001 << 12 << 31 << 23 << 59 << 59
+                                           << "31.12.2001 23:59:59";
+    QTest::newRow("leap second") << 2016 << 12 << 31 << 23 << 59 << 60 << "31.12.2016 23:59:60";
+    QTest::newRow("early year padded") << 812 << 3 << 4 << 5 << 6 << 7 << "04.03.0812 05:06:07";
+    QTest::newRow("far future") << 12345 << 1 << 2 << 3 << 4 << 5 << "02.01.12345 03:04:05";
+}
+
+void TestListingLines::zeitstempel() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(QString, expected);
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    QCOMPARE(zeitstempeltext(t), expected);
 }
 
 void TestListingLines::progress() {

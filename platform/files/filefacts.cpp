@@ -18,6 +18,16 @@ FileFacts fileFacts(const QString& path) {
         STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, mask, &stx) != 0)
         return f;
+    return factsFromStatx(stx);
+}
+
+bool localTimeOf(qint64 secondsSinceEpoch, std::tm& local) {
+    const time_t t = time_t(secondsSinceEpoch);
+    return localtime_r(&t, &local) != nullptr;
+}
+
+FileFacts factsFromStatx(const struct statx& stx) {
+    FileFacts f;
     f.ok = true;
     f.isFolder = S_ISDIR(stx.stx_mode);
     f.length = qint64(stx.stx_size);

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <ctime>
+
+struct statx;
+
 namespace bb {
 
 // What one status call tells about a file, for the listing file.
@@ -19,5 +23,11 @@ struct FileFacts {
 // the status-change time: the status change alone moves on every rename and change of rights,
 // so it would put a photo's "creation" after its last change.
 FileFacts fileFacts(const QString& path);
+
+// The local time of a file time, by the system's time zone; false when it has none.
+bool localTimeOf(qint64 secondsSinceEpoch, std::tm& local);
+
+// The facts of a statx result asked with at least type, mode, size and the three times.
+FileFacts factsFromStatx(const struct statx& stx);
 
 } // namespace bb

@@ -1,13 +1,16 @@
 // The listing file "Dateiliste.TXT" of the folder in Dir1 and its subfolders.
 #include "ui/mainwindow/form1.h"
 
+#include "core/headerprobe.h"
 #include "core/listinglines.h"
+#include "core/nameparts.h"
 #include "platform/borderedlabel.h"
 #include "platform/clock.h"
 #include "platform/dirlistbox.h"
 #include "platform/fileservice.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
+#include "platform/files/openfolder.h"
 #include "platform/files/textencoding.h"
 #include "platform/prompts.h"
 
@@ -15,7 +18,6 @@
 #include <QGuiApplication>
 #include <QStringEncoder>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -25,6 +27,8 @@ constexpr int kMaxFolders = 200;
 // The progress is painted about this often (seconds); painting every file would make a run over
 // 100,000 files spend its time painting.
 constexpr double kPaintInterval = 0.05;
+// A length beyond any header, for the most bytes the probe reads of a kind.
+constexpr qint64 kLongest = qint64(1) << 40;
 
 class WaitCursor {
 public:
@@ -41,6 +45,11 @@ QStringEncoder listingEncoder() {
     if (!encoder.isValid())
         return QStringEncoder(QStringConverter::Utf8);
     return encoder;
+}
+
+QString timeText(qint64 secondsSinceEpoch) {
+    std::tm local{};
+    return bb::localTimeOf(secondsSinceEpoch, local) ? bb::zeitstempeltext(local) : QString();
 }
 
 } // namespace
@@ -70,47 +79,78 @@ void Form1::dateiliste_Click() {
     const bool hadOld = QFileInfo(out.path()).isFile();
     QStringEncoder encode = listingEncoder();
     out.open();
-
-    // One file line; a file gone since the listing is left out.
-    const auto listFile = [&](const QString& path, const QString& nameField) {
-        m_state.bildbreite = 0;
-        m_state.bildhoehe = 0;
-        BildgroesseLesen(path);
-        const bb::FileFacts facts = bb::fileFacts(path);
-        if (!facts.ok)
-            return;
-        bb::ListedFile line;
-        line.type = m_state.dateityp;
-        line.name = nameField;
-        line.created = bb::zeitstempeltext(facts.created);
-        line.modified = bb::zeitstempeltext(facts.modified);
-        line.length = facts.length;
-        line.width = m_state.bildbreite;
-        line.height = m_state.bildhoehe;
-        out.write(encode(bb::listingFileLine(line)));
+    std::vector<char> header(size_t(bb::probeByteCount(QStringLiteral("jpg"), kLongest)));
+    // One line and its bytes at a time, in buffers that keep their capacity through the run.
+    bb::ListedFile listed;
+    QString line;
+    QByteArray bytes;
+    const auto write = [&](const QString& text) {
+        bytes.resize(encode.requiredSpace(text.size()));
+        char* end = encode.appendToBuffer(bytes.data(), text);
+        bytes.truncate(end - bytes.data());
+        out.write(bytes);
     };
 
-    for (const QString& name : rootFiles) {
-        if (out.failed())
-            break;
-        if (bb::isSkippedListingName(name))
-            continue;
-        showListingProgress(bb::listingRootFileProgress(name));
-        listFile(root + name, name);
+    // One file line; a file gone since the listing is left out. The header is probed as the
+    // picture display probes it, but through the folder held open.
+    const auto listFile = [&](const bb::OpenFolder& folder, const QString& folderPath,
+                              const QString& name, const QString& nameField) {
+        m_state.bildbreite = 0;
+        m_state.bildhoehe = 0;
+        QString path = folderPath + name;
+        const QString ext = bb::dateinamenTeil(path, QStringLiteral("Ext"), sep).toLower();
+        // The most the probe reads of this kind; a shorter file gives what it has.
+        const int want = bb::probeByteCount(ext, kLongest);
+        qsizetype got = 0;
+        const bb::FileFacts facts = want > 0 ? folder.readStart(name, header.data(), want, got)
+                                             : folder.facts(name);
+        const bb::ProbeResult probe = bb::probeHeader(
+            ext, QByteArray::fromRawData(header.data(), qMax<qsizetype>(got, 0)));
+        m_state.dateityp = probe.ext;
+        if (probe.sizeFound) {
+            m_state.bildbreite = probe.width;
+            m_state.bildhoehe = probe.height;
+        }
+        Infos->setText(Infos->text() + probe.suffix);
+        if (!facts.ok)
+            return;
+        listed.type = m_state.dateityp;
+        listed.name = nameField;
+        listed.created = timeText(facts.created);
+        listed.modified = timeText(facts.modified);
+        listed.length = facts.length;
+        listed.width = m_state.bildbreite;
+        listed.height = m_state.bildhoehe;
+        line.resize(0);
+        bb::appendListingFileLine(line, listed);
+        write(line);
+    };
+
+    {
+        const bb::OpenFolder folder(root);
+        for (const QString& name : rootFiles) {
+            if (out.failed())
+                break;
+            if (bb::isSkippedListingName(name))
+                continue;
+            showListingProgress(bb::listingRootFileProgress(name));
+            listFile(folder, root, name, name);
+        }
     }
 
     std::vector<QString> folders;
     if (!out.failed()) {
         const QStringList entries = bb::listMatches(root, bb::ListFlag::WithFolders);
+        const bb::OpenFolder folder(root);
         for (const QString& name : entries) {
             if (int(folders.size()) >= kMaxFolders || out.failed())
                 break;
             if (name == QLatin1String(".") || name == QLatin1String(".."))
                 continue;
             showListingProgress(bb::listingFolderProgress(name, int(folders.size()) + 1));
-            if (bb::fileFacts(root + name).isFolder) {
+            if (folder.facts(name).isFolder) {
                 folders.push_back(name);
-                out.write(encode(bb::listingFolderLine(name)));
+                write(bb::listingFolderLine(name));
             }
         }
     }
@@ -121,13 +161,14 @@ void Form1::dateiliste_Click() {
         const QString folderPath = root + folder + sep;
         // A folder that cannot be listed gives no file lines; its folder line stands.
         const QStringList files = bb::listMatches(folderPath + QStringLiteral("*.*"));
+        const bb::OpenFolder open(folderPath);
         for (const QString& name : files) {
             if (out.failed())
                 break;
             if (bb::isSkippedListingName(name))
                 continue;
             showListingProgress(bb::listingSubfolderProgress(i + 2, total, folder, name, sep));
-            listFile(folderPath + name, bb::listingSubfolderName(folder, name));
+            listFile(open, folderPath, name, bb::listingSubfolderName(folder, name));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
+#include "support/files.h"
 #include "support/smalldisk.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(content), content.size());
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

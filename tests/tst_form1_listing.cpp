@@ -1,9 +1,10 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/smalldisk.h"
 #include "ui/mainwindow/form1.h"
 
 #include "core/listinglines.h"
-#include "platform/borderedlabel.h"
+#include "widgets/borderedlabel.h"
 #include "platform/files/filefacts.h"
 
 #include <QApplication>
@@ -18,19 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("<missing>");
-    return f.readAll();
-}
 
 // A JPEG's start with one baseline frame header, enough for the probe.
 QByteArray jpegHeader(int w, int h) {
@@ -154,9 +142,9 @@ private slots:
         QVERIFY(t.prompts.asked.isEmpty());
         QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
         // The last file probed stays in the window's state.
-        QCOMPARE(form.state().dateityp, QStringLiteral("gif"));
-        QCOMPARE(form.state().bildbreite, 0);
-        QCOMPARE(form.state().bildhoehe, 0);
+        QCOMPARE(form.viewerState().dateityp, QStringLiteral("gif"));
+        QCOMPARE(form.viewerState().bildbreite, 0);
+        QCOMPARE(form.viewerState().bildhoehe, 0);
         // Nothing is left beside the file.
         QStringList files = QDir(root).entryList(QDir::Files | QDir::Hidden);
         files.sort();

@@ -3,16 +3,15 @@
 
 #include "core/headerprobe.h"
 #include "core/listinglines.h"
-#include "core/nameparts.h"
-#include "platform/borderedlabel.h"
 #include "platform/clock.h"
-#include "platform/dirlistbox.h"
 #include "platform/fileservice.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
 #include "platform/files/openfolder.h"
 #include "platform/files/textencoding.h"
 #include "platform/prompts.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,8 +26,6 @@ constexpr int kMaxFolders = 200;
 // The progress is painted about this often (seconds); painting every file would make a run over
 // 100,000 files spend its time painting.
 constexpr double kPaintInterval = 0.05;
-// A length beyond any header, for the most bytes the probe reads of a kind.
-constexpr qint64 kLongest = qint64(1) << 40;
 
 class WaitCursor {
 public:
@@ -79,7 +76,7 @@ void Form1::dateiliste_Click() {
     const bool hadOld = QFileInfo(out.path()).isFile();
     QStringEncoder encode = listingEncoder();
     out.open();
-    std::vector<char> header(size_t(bb::probeByteCount(QStringLiteral("jpg"), kLongest)));
+    std::vector<char> header(size_t(bb::kMaxProbeBytes));
     // One line and its bytes at a time, in buffers that keep their capacity through the run.
     bb::ListedFile listed;
     QString line;
@@ -95,32 +92,32 @@ void Form1::dateiliste_Click() {
     // picture display probes it, but through the folder held open.
     const auto listFile = [&](const bb::OpenFolder& folder, const QString& folderPath,
                               const QString& name, const QString& nameField) {
-        m_state.bildbreite = 0;
-        m_state.bildhoehe = 0;
-        QString path = folderPath + name;
-        const QString ext = bb::dateinamenTeil(path, QStringLiteral("Ext"), sep).toLower();
+        m_viewer.bildbreite = 0;
+        m_viewer.bildhoehe = 0;
+        const QString ext = bb::probeExtension(folderPath + name, sep);
         // The most the probe reads of this kind; a shorter file gives what it has.
-        const int want = bb::probeByteCount(ext, kLongest);
+        const int want = bb::probeReadSize(ext);
         qsizetype got = 0;
         const bb::FileFacts facts = want > 0 ? folder.readStart(name, header.data(), want, got)
                                              : folder.facts(name);
-        const bb::ProbeResult probe = bb::probeHeader(
-            ext, QByteArray::fromRawData(header.data(), qMax<qsizetype>(got, 0)));
-        m_state.dateityp = probe.ext;
+        const bb::ProbeResult probe =
+            got < 0 ? bb::probeUnreadable(ext)
+                    : bb::probeHeader(ext, QByteArrayView(header.data(), got));
+        m_viewer.dateityp = probe.ext;
         if (probe.sizeFound) {
-            m_state.bildbreite = probe.width;
-            m_state.bildhoehe = probe.height;
+            m_viewer.bildbreite = probe.width;
+            m_viewer.bildhoehe = probe.height;
         }
         Infos->setText(Infos->text() + probe.suffix);
         if (!facts.ok)
             return;
-        listed.type = m_state.dateityp;
+        listed.type = m_viewer.dateityp;
         listed.name = nameField;
         listed.created = timeText(facts.created);
         listed.modified = timeText(facts.modified);
         listed.length = facts.length;
-        listed.width = m_state.bildbreite;
-        listed.height = m_state.bildhoehe;
+        listed.width = m_viewer.bildbreite;
+        listed.height = m_viewer.bildhoehe;
         line.resize(0);
         bb::appendListingFileLine(line, listed);
         write(line);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kHeaderBytes = 20 * 1024;    // what the probe reads of a JPEG at most
+constexpr int kHeaderBytes = 20 * 1024;        // what the probe reads of a JPEG at most
 constexpr off_t kPhotoBytes = 3 * 1024 * 1024; // a photo's length; the rest is never read
 
 QTemporaryDir& scratch() {

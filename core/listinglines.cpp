@@ -1,6 +1,5 @@
 #include "core/listinglines.h"
 
-
 namespace bb {
 
 namespace {

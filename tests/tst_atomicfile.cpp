@@ -81,9 +81,10 @@ void TestAtomicFile::cannotCreate_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder gone") << "missing/Dateiliste.TXT"
                                  << "Die Datei wurde nicht gefunden.";
-    QTest::newRow("a file where the folder should be")
-        << "plain/Dateiliste.TXT" << "Der Ordner wurde nicht gefunden.";
-    QTest::newRow("the name is a folder") << "folder" << "Das ist ein Ordner, keine Datei.";
+    QTest::newRow("a file where the folder should be") << "plain/Dateiliste.TXT"
+                                                       << "Der Ordner wurde nicht gefunden.";
+    QTest::newRow("the name is a folder") << "folder"
+                                          << "Das ist ein Ordner, keine Datei.";
 }
 
 void TestAtomicFile::cannotCreate() {

@@ -4,8 +4,8 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/listinglines.h"
-#include "widgets/borderedlabel.h"
 #include "platform/files/filefacts.h"
+#include "widgets/borderedlabel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -111,8 +111,9 @@ private slots:
         writeFile(root + "/Urlaub/.x.jpg", jpegHeader(1, 1));
         writeFile(root + "/Urlaub/tief/nicht.jpg", jpegHeader(1, 1));
         writeFile(root + "/.geheim/nicht.jpg", jpegHeader(1, 1));
-        const QStringList listed{"Dateiliste.TXT", "dateiliste.txt", "IMG_0042.JPG", "notizen.txt",
-                                 "readme",         "Urlaub/DSC01234.JPG", "Urlaub/kaputt.gif"};
+        const QStringList listed{"Dateiliste.TXT",   "dateiliste.txt", "IMG_0042.JPG",
+                                 "notizen.txt",      "readme",         "Urlaub/DSC01234.JPG",
+                                 "Urlaub/kaputt.gif"};
         for (const QString& name : listed)
             setModified(root + "/" + name);
 
@@ -121,14 +122,14 @@ private slots:
                     "28.08.2002 14:30:05\t" + rest + "\r\n")
                 .toUtf8();
         };
-        const QByteArray expected =
-            line("txt", "Dateiliste.TXT", " 5\t 0\t 0") +
-            line("txt", "dateiliste.txt", " 8\t 0\t 0") +
-            line("jpg", "IMG_0042.JPG", " 40023\t 1600\t 1200") +
-            line("txt", "notizen.txt", " 120\t 0\t 0") +
-            line((root + "/readme").toLower(), "readme", " 9\t 0\t 0") + "<DIR>\tUrlaub\r\n" +
-            line("jpg", "Urlaub/DSC01234.JPG", " 23\t 2048\t 1536") +
-            line("gif", "Urlaub/kaputt.gif", " 4\t 0\t 0");
+        const QByteArray expected = line("txt", "Dateiliste.TXT", " 5\t 0\t 0") +
+                                    line("txt", "dateiliste.txt", " 8\t 0\t 0") +
+                                    line("jpg", "IMG_0042.JPG", " 40023\t 1600\t 1200") +
+                                    line("txt", "notizen.txt", " 120\t 0\t 0") +
+                                    line((root + "/readme").toLower(), "readme", " 9\t 0\t 0") +
+                                    "<DIR>\tUrlaub\r\n" +
+                                    line("jpg", "Urlaub/DSC01234.JPG", " 23\t 2048\t 1536") +
+                                    line("gif", "Urlaub/kaputt.gif", " 4\t 0\t 0");
 
         TestServices t;
         WorkingFolder cwd(root);
@@ -244,8 +245,10 @@ private slots:
     void failedWrite_data() {
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("full disk") << "full" << "Der Datenträger ist voll.";
-        QTest::newRow("read-only disk") << "read-only" << "Der Datenträger ist schreibgeschützt.";
+        QTest::newRow("full disk") << "full"
+                                   << "Der Datenträger ist voll.";
+        QTest::newRow("read-only disk") << "read-only"
+                                        << "Der Datenträger ist schreibgeschützt.";
     }
 
     // The previous file stays as it was, the user is told why, and nothing claims success.
@@ -269,20 +272,20 @@ private slots:
             WorkingFolder cwd(work.path());
             Form1 form(t.make(root));
             form.Form_Load();
-        forgetStartup(t);
+            forgetStartup(t);
             click(form);
             QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde nicht erstellt."));
         }
         QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), QByteArray("alt\r\n"));
-        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Dateiliste.TXT"});
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Dateiliste.TXT"});
         QCOMPARE(t.prompts.beeps, 0);
         QCOMPARE(t.prompts.asked.size(), 1);
         QCOMPARE(t.prompts.asked[0].title, QStringLiteral("Dateiliste nicht erstellt"));
-        QCOMPARE(t.prompts.asked[0].prompt,
-                 "Die Dateiliste " + work.filePath("Dateiliste.TXT") +
-                     " kann nicht geschrieben werden. " + reason +
-                     " Die bisherige Datei bleibt unverändert.");
+        QCOMPARE(t.prompts.asked[0].prompt, "Die Dateiliste " + work.filePath("Dateiliste.TXT") +
+                                                " kann nicht geschrieben werden. " + reason +
+                                                " Die bisherige Datei bleibt unverändert.");
     }
 
     // Needs no rights of its own: the working folder was removed under the program.
@@ -296,7 +299,7 @@ private slots:
             QVERIFY(work.remove());
             Form1 form(t.make(dir.path()));
             form.Form_Load();
-        forgetStartup(t);
+            forgetStartup(t);
             click(form);
             QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde nicht erstellt."));
         }

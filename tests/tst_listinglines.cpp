@@ -30,36 +30,48 @@ void TestListingLines::fileLine_data() {
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("root picture")
-        << "jpg" << "IMG_0042.JPG" << "28.08.2002 14:12:40" << "28.08.2002 14:30:05"
-        << qint64(1234567) << qint64(1600) << qint64(1200)
+        << "jpg"
+        << "IMG_0042.JPG"
+        << "28.08.2002 14:12:40"
+        << "28.08.2002 14:30:05" << qint64(1234567) << qint64(1600) << qint64(1200)
         << QByteArray("jpg\tIMG_0042.JPG\t28.08.2002 14:12:40\t28.08.2002 14:30:05\t 1234567\t"
                       " 1600\t 1200\r\n");
     QTest::newRow("text file, no sizes")
-        << "txt" << "notizen.txt" << "01.09.2002 09:00:00" << "02.09.2002 10:15:00"
-        << qint64(120) << qint64(0) << qint64(0)
-        << QByteArray("txt\tnotizen.txt\t01.09.2002 09:00:00\t02.09.2002 10:15:00\t 120\t 0\t 0\r\n");
+        << "txt"
+        << "notizen.txt"
+        << "01.09.2002 09:00:00"
+        << "02.09.2002 10:15:00" << qint64(120) << qint64(0) << qint64(0)
+        << QByteArray(
+               "txt\tnotizen.txt\t01.09.2002 09:00:00\t02.09.2002 10:15:00\t 120\t 0\t 0\r\n");
     QTest::newRow("file of a subfolder")
         << "jpg" << listingSubfolderName("Urlaub", "DSC01234.JPG") << "15.07.2002 11:02:33"
         << "15.07.2002 11:02:33" << qint64(2345678) << qint64(2048) << qint64(1536)
         << QByteArray("jpg\tUrlaub/DSC01234.JPG\t15.07.2002 11:02:33\t15.07.2002 11:02:33\t"
                       " 2345678\t 2048\t 1536\r\n");
     QTest::newRow("length beyond 4 GiB")
-        << "jpg" << "a.jpg" << "01.01.1970 00:00:00" << "01.01.1970 00:00:00"
-        << qint64(5000000000) << qint64(65535) << qint64(0)
+        << "jpg"
+        << "a.jpg"
+        << "01.01.1970 00:00:00"
+        << "01.01.1970 00:00:00" << qint64(5000000000) << qint64(65535) << qint64(0)
         << QByteArray("jpg\ta.jpg\t01.01.1970 00:00:00\t01.01.1970 00:00:00\t 5000000000\t"
                       " 65535\t 0\r\n");
     // Without a dot the type is the whole path the probe was given.
     QTest::newRow("no dot: the path is the type")
-        << "/bilder/readme" << "readme" << "01.09.2002 09:00:00" << "01.09.2002 09:00:00"
-        << qint64(0) << qint64(0) << qint64(0)
+        << "/bilder/readme"
+        << "readme"
+        << "01.09.2002 09:00:00"
+        << "01.09.2002 09:00:00" << qint64(0) << qint64(0) << qint64(0)
         << QByteArray("/bilder/readme\treadme\t01.09.2002 09:00:00\t01.09.2002 09:00:00\t 0\t 0\t"
                       " 0\r\n");
     QTest::newRow("tab and line feed in a name stay inside the field")
-        << "jpg" << "a\tb\nc\x7f.jpg" << "01.09.2002 09:00:00" << "01.09.2002 09:00:00"
-        << qint64(1) << qint64(0) << qint64(0)
-        << QByteArray("jpg\ta\xe2\x90\x89"
-                      "b\xe2\x90\x8a"
-                      "c\xe2\x90\xa1.jpg\t01.09.2002 09:00:00\t01.09.2002 09:00:00\t 1\t 0\t 0\r\n");
+        << "jpg"
+        << "a\tb\nc\x7f.jpg"
+        << "01.09.2002 09:00:00"
+        << "01.09.2002 09:00:00" << qint64(1) << qint64(0) << qint64(0)
+        << QByteArray(
+               "jpg\ta\xe2\x90\x89"
+               "b\xe2\x90\x8a"
+               "c\xe2\x90\xa1.jpg\t01.09.2002 09:00:00\t01.09.2002 09:00:00\t 1\t 0\t 0\r\n");
     QTest::newRow("letters beyond ASCII")
         << "jpg" << QString::fromUtf8("Käse/Öl €.jpg") << "01.09.2002 09:00:00"
         << "01.09.2002 09:00:00" << qint64(7) << qint64(1) << qint64(2)
@@ -111,8 +123,8 @@ void TestListingLines::zeitstempel_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("afternoon") << 2002 << 8 << 28 << 14 << 30 << 5 << "28.08.2002 14:30:05";
     QTest::newRow("first second") << 1970 << 1 << 1 << 0 << 0 << 0 << "01.01.1970 00:00:00";
-    QTest::newRow("last second of a year") << 2001 << 12 << 31 << 23 << 59 << 59
-                                           << "31.12.2001 23:59:59";
+    QTest::newRow("last second of a year")
+        << 2001 << 12 << 31 << 23 << 59 << 59 << "31.12.2001 23:59:59";
     QTest::newRow("leap second") << 2016 << 12 << 31 << 23 << 59 << 60 << "31.12.2016 23:59:60";
     QTest::newRow("early year padded") << 812 << 3 << 4 << 5 << 6 << 7 << "04.03.0812 05:06:07";
     QTest::newRow("far future") << 12345 << 1 << 2 << 3 << 4 << 5 << "02.01.12345 03:04:05";
@@ -139,7 +151,8 @@ void TestListingLines::zeitstempel() {
 void TestListingLines::progress() {
     QCOMPARE(listingRootFileProgress("IMG_0042.JPG"), QStringLiteral("Datei: IMG_0042.JPG"));
     QCOMPARE(listingFolderProgress("Urlaub", 1), QStringLiteral("Verzeichnis: Urlaub1"));
-    QCOMPARE(listingFolderProgress("notizen.txt", 201), QStringLiteral("Verzeichnis: notizen.txt201"));
+    QCOMPARE(listingFolderProgress("notizen.txt", 201),
+             QStringLiteral("Verzeichnis: notizen.txt201"));
     QCOMPARE(listingSubfolderProgress(2, 4, "Urlaub", "DSC01234.JPG", QLatin1Char('/')),
              QStringLiteral("Verzeichnis Nr. 2 von 4, Datei: Urlaub/DSC01234.JPG"));
     QCOMPARE(listingSubfolderProgress(201, 201, "b", "c", QLatin1Char('\\')),

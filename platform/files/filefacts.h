@@ -10,11 +10,11 @@ namespace bb {
 
 // What one status call tells about a file, for the listing file.
 struct FileFacts {
-    bool ok = false;        // false: the entry could not be asked (vanished, no right)
-    bool isFolder = false;  // links are followed
-    qint64 length = 0;      // bytes
-    qint64 modified = 0;    // seconds since the epoch
-    qint64 created = 0;     // seconds since the epoch, see fileFacts()
+    bool ok = false;         // false: the entry could not be asked (vanished, no right)
+    bool isFolder = false;   // links are followed
+    qint64 length = 0;       // bytes
+    qint64 modified = 0;     // seconds since the epoch
+    qint64 created = 0;      // seconds since the epoch, see fileFacts()
     bool birthKnown = false; // `created` is the file system's own birth time
 };
 

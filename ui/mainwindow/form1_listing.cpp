@@ -4,11 +4,11 @@
 #include "core/headerprobe.h"
 #include "core/listinglines.h"
 #include "platform/clock.h"
-#include "platform/fileservice.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
 #include "platform/files/openfolder.h"
 #include "platform/files/textencoding.h"
+#include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
@@ -98,8 +98,8 @@ void Form1::dateiliste_Click() {
         // The most the probe reads of this kind; a shorter file gives what it has.
         const int want = bb::probeReadSize(ext);
         qsizetype got = 0;
-        const bb::FileFacts facts = want > 0 ? folder.readStart(name, header.data(), want, got)
-                                             : folder.facts(name);
+        const bb::FileFacts facts =
+            want > 0 ? folder.readStart(name, header.data(), want, got) : folder.facts(name);
         const bb::ProbeResult probe =
             got < 0 ? bb::probeUnreadable(ext)
                     : bb::probeHeader(ext, QByteArrayView(header.data(), got));

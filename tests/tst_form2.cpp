@@ -223,6 +223,12 @@ private slots:
         QCOMPARE(r.form->viewerState().paused, qint16(0));
         QVERIFY(r.clock.waits.isEmpty());
         QVERIFY(!r.show()->isVisible());
+        // The start's texts stay: no picture replaced them.
+        QCOMPARE(r.show()->textobenlinks->text(),
+                 QStringLiteral("* Klicken zum beenden *      P für Standbild"));
+        QCOMPARE(r.show()->textobenlinksw->text(), r.show()->textobenlinks->text());
+        QCOMPARE(r.show()->textobenrechts->text(), dir.path());
+        QCOMPARE(r.show()->textobenrechtsw->text(), dir.path());
         QCOMPARE(infos(*r.form), before);
         QCOMPARE(r.form->viewerState().bildbreite, state.bildbreite);
         QCOMPARE(r.form->viewerState().bildhoehe, state.bildhoehe);

@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace bb;
@@ -253,7 +253,8 @@ Wmf redSquare() {
 
 // `text` drawn by QPainter in `family` at `pixels` em, top-left at (x, y) like the player's
 // default alignment, on a white image of `size`.
-QImage drawnText(QSize size, const QString& family, double pixels, QPointF at, const QString& text) {
+QImage drawnText(QSize size, const QString& family, double pixels, QPointF at,
+                 const QString& text) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -273,8 +274,7 @@ int differing(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
-                     qAbs(qBlue(p) - qBlue(q)) >
+            n += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) >
                  96;
         }
     return n;
@@ -519,6 +519,16 @@ void TestWmfPlayer::mapping_data() {
     iso.brush(kRed).select(0).rect(0, 0, 200, 100);
     QTest::newRow("isotropic keeps the aspect")
         << iso.picture() << QSize(100, 100) << QPoint(25, 25) << QPoint(75, 75);
+    // A drawing that fits its placeable box but lies partly beside it is moved in whole, as
+    // Windows shows it; one larger than the box stays cut.
+    Wmf beside;
+    beside.brush(kRed).select(0).pen(kRed, 0, 5).select(1).ellipse(30, 30, 120, 120);
+    QTest::newRow("drawing beside its box moves in")
+        << beside.picture() << QSize(100, 100) << QPoint(8, 50) << QPoint(97, 50);
+    Wmf larger;
+    larger.brush(kRed).select(0).rect(-50, -50, 60, 150);
+    QTest::newRow("drawing larger than its box stays cut")
+        << larger.picture() << QSize(100, 100) << QPoint(10, 10) << QPoint(80, 50);
     Wmf twips;
     twips.rec(kSetMapMode, {6}).brush(kRed).select(0).rect(0, 0, 720, -720);
     QTest::newRow("twips, y up") << twips.placeable(QRect(0, 0, 1440, 1440), 1440) << QSize(96, 96)
@@ -641,8 +651,8 @@ void TestWmfPlayer::faces_data() {
     QTest::newRow("Times New Roman") << QByteArray("Times New Roman") << 0x12 << "Liberation Serif";
     QTest::newRow("Courier New, fixed pitch")
         << QByteArray("Courier New") << 0x31 << "Liberation Mono";
-    QTest::newRow("unknown roman face") << QByteArray("Frutiger Roman Pro") << 0x12
-                                        << "Liberation Serif";
+    QTest::newRow("unknown roman face")
+        << QByteArray("Frutiger Roman Pro") << 0x12 << "Liberation Serif";
 }
 
 void TestWmfPlayer::faces() {
@@ -670,11 +680,10 @@ void TestWmfPlayer::signFonts_data() {
     QTest::addColumn<QString>("expected");
     // Formula editors write Greek and signs in the Symbol font's own encoding.
     QTest::newRow("Symbol: Greek") << QByteArray("Symbol") << 2 << QByteArray("abgDpSWq")
-                                   << "Liberation Serif"
-                                   << QString::fromUtf8("αβγΔπΣΩθ");
-    QTest::newRow("Symbol: signs") << QByteArray("Symbol") << 2
-                                   << QByteArray("\xB1\xB4\xA3\xB3\xB9\xA5-\xAE", 8)
-                                   << "Liberation Serif" << QString::fromUtf8("±×≤≥≠∞−→");
+                                   << "Liberation Serif" << QString::fromUtf8("αβγΔπΣΩθ");
+    QTest::newRow("Symbol: signs")
+        << QByteArray("Symbol") << 2 << QByteArray("\xB1\xB4\xA3\xB3\xB9\xA5-\xAE", 8)
+        << "Liberation Serif" << QString::fromUtf8("±×≤≥≠∞−→");
     QTest::newRow("Symbol, character set not given")
         << QByteArray("Symbol") << 0 << QByteArray("mpr") << "Liberation Serif"
         << QString::fromUtf8("μπρ");
@@ -693,10 +702,12 @@ void TestWmfPlayer::signFonts() {
     w.rec(kSetBkMode, {1}).font(-30, face, charset, 0x02).select(0).text(5, 5, bytes);
     const QImage image = render(w.placeable(QRect(0, 0, 300, 50), 96));
     const QImage signs = drawnText(image.size(), family, 30, QPointF(5, 5), expected);
-    const QImage latin = drawnText(image.size(), family, 30, QPointF(5, 5), QString::fromLatin1(bytes));
+    const QImage latin =
+        drawnText(image.size(), family, 30, QPointF(5, 5), QString::fromLatin1(bytes));
     const int ink = inked(signs, signs.rect());
     QVERIFY(ink > 100);
-    QVERIFY2(differing(image, signs) < ink / 20, qPrintable(QString::number(differing(image, signs))));
+    QVERIFY2(differing(image, signs) < ink / 20,
+             qPrintable(QString::number(differing(image, signs))));
     QVERIFY(differing(image, latin) > ink / 5);
 }
 

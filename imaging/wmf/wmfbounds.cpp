@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QTextItem>
 
+#include <cmath>
+
 namespace bb::wmf {
 
 namespace {
@@ -124,16 +126,17 @@ private:
 
 } // namespace
 
-QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits) {
-    Frame measuring;
-    measuring.rect = QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach);
-    measuring.pixels = measuring.rect.size();
+namespace {
+
+// Plays the records into the measuring device; the box in image pixels of `imageSize`.
+QRectF measure(Bytes file, const Header& header, const Limits& limits, const Frame& measuring,
+               QSize imageSize) {
     BoundsDevice device;
     QElapsedTimer clock;
     clock.start();
     {
         QPainter painter(&device);
-        Player player(painter, measuring, QSize(2 * kReach, 2 * kReach), header, limits, clock);
+        Player player(painter, measuring, imageSize, header, limits, clock);
         RecordWalk walk(file, header.recordsAt);
         Record r;
         for (qint64 n = 0; n < limits.maxRecords && walk.next(r); ++n) {
@@ -142,8 +145,28 @@ QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits) {
             player.play(r);
         }
     }
-    const QRectF b = device.bounds();
+    return device.bounds();
+}
+
+} // namespace
+
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits) {
+    Frame measuring;
+    measuring.rect = QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach);
+    measuring.pixels = measuring.rect.size();
+    const QRectF b = measure(file, header, limits, measuring, QSize(2 * kReach, 2 * kReach));
     return b.isNull() ? QRectF() : b.translated(-kReach, -kReach);
+}
+
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame) {
+    // One image pixel a device unit, the frame's corner at the image's.
+    Frame measuring = frame;
+    measuring.shift = QPointF();
+    const QSize size(qBound(1, int(std::ceil(frame.rect.width())), 2 * kReach),
+                     qBound(1, int(std::ceil(frame.rect.height())), 2 * kReach));
+    measuring.rect.setSize(QSizeF(size));
+    const QRectF b = measure(file, header, limits, measuring, size);
+    return b.isNull() ? QRectF() : b.translated(frame.rect.topLeft());
 }
 
 } // namespace bb::wmf

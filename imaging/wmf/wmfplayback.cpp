@@ -82,7 +82,8 @@ Player::Player(QPainter& painter, const Frame& frame, QSize imageSize, const Hea
     const QRectF& f = frame.rect;
     const double sx = imageSize.width() / f.width();
     const double sy = imageSize.height() / f.height();
-    m_frameToImage = QTransform(sx, 0, 0, sy, -f.x() * sx, -f.y() * sy);
+    m_frameToImage =
+        QTransform(sx, 0, 0, sy, (frame.shift.x() - f.x()) * sx, (frame.shift.y() - f.y()) * sy);
     if (frame.hasWindow) {
         m_dc.windowOrg = m_dc.viewportOrg = f.topLeft();
         m_dc.windowExt = m_dc.viewportExt = QPointF(f.width(), f.height());
@@ -245,6 +246,7 @@ void Player::playShape(const Record& r) {
     if (!r.hasWords(at + 4) || !prepareFill())
         return;
     const QRectF rect = rectFromWords(r, at);
+    noteShape(rect);
     fillAndOutline([&] {
         switch (r.function) {
         case fn::Rectangle:
@@ -300,6 +302,7 @@ void Player::playPoly(const Record& r) {
     if (r.function == fn::Polygon) {
         if (!prepareFill())
             return;
+        noteShape(poly.boundingRect());
         if (strokeIsCostly(poly.size())) {
             QPainterPath path;
             path.setFillRule(m_dc.fillRule);
@@ -309,6 +312,7 @@ void Player::playPoly(const Record& r) {
             fillAndOutline([&] { m_p.drawPolygon(poly, m_dc.fillRule); });
         }
     } else if (prepareStroke()) {
+        noteShape(poly.boundingRect());
         if (strokeIsCostly(poly.size()))
             strokeInPieces(poly, false);
         else
@@ -342,6 +346,7 @@ void Player::playPolyPolygon(const Record& r) {
     }
     if (path.isEmpty() || !prepareFill())
         return;
+    noteShape(path.controlPointRect());
     if (strokeIsCostly(points))
         fillThenStroke(path, polys);
     else
@@ -375,6 +380,7 @@ void Player::playArc(const Record& r) {
         if (r.function == fn::Chord)
             path.closeSubpath();
     }
+    noteShape(rect);
     drawShape(path, r.function != fn::Arc);
 }
 
@@ -515,8 +521,10 @@ void Player::play(const Record& r) {
         dc.position = xy;
         break;
     case fn::LineTo:
-        if (r.hasWords(2) && prepareStroke())
+        if (r.hasWords(2) && prepareStroke()) {
+            noteShape(QRectF(dc.position, xy).normalized());
             m_p.drawLine(QLineF(dc.position, xy));
+        }
         dc.position = xy;
         break;
     case fn::Rectangle:

@@ -39,6 +39,7 @@ struct Frame {
     QSizeF pixels;          // natural size, not yet capped
     double deviceDpi = 96;  // device units an inch
     bool hasWindow = false; // the window starts as the frame (players set it so)
+    QPointF shift;          // device units the picture is moved by within the frame
 };
 
 Frame findFrame(Bytes file, const Header& header, const Limits& limits);
@@ -46,6 +47,8 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits);
 // The device-space box (pixels at 96 dpi) around everything the records draw when played
 // without a frame; null when they draw nothing.
 QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits);
+// The same in the device space of `frame` (its units, not pixels).
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame);
 
 // The size that fits `wanted` within the limits, keeping its aspect ratio.
 QSize capSize(QSizeF wanted, const Limits& limits);
@@ -113,6 +116,9 @@ public:
 
     void play(const Record& r);
 
+    // The box around the shapes drawn so far (text left out), in image pixels.
+    QRectF shapesDrawn() const { return m_shapes; }
+
 private:
     bool outOfTime() const { return m_clock.elapsed() >= m_limits.maxMilliseconds; }
 
@@ -141,6 +147,7 @@ private:
     // Draws a closed shape prepared by prepareFill(): the inside without smoothing, as GDI
     // fills, so that neighbours meet without a light seam; the outline smoothed on top.
     template <typename Draw> void fillAndOutline(Draw draw);
+    void noteShape(const QRectF& logical) { m_shapes |= m_world.mapRect(logical); }
     bool strokeIsCostly(qsizetype points) const;
     void strokeInPieces(const QPolygonF& poly, bool closed);
     void fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines);
@@ -182,6 +189,7 @@ private:
     QTransform m_world;
     Dc m_dc;
     std::vector<Dc> m_saved;
+    QRectF m_shapes;
 
     std::vector<Object> m_objects;
     int m_objectCapacity = 0;

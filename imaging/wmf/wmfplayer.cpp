@@ -177,6 +177,61 @@ QSize naturalSize(const QByteArray& data, const Limits& limits) {
     return capSize(findFrame(file, *header, limits).pixels, limits);
 }
 
+namespace {
+
+// Plays the records into `image` within `frame`; the box around the shapes drawn, in pixels.
+QRectF playInto(QImage& image, Bytes file, const Header& header, const Frame& frame,
+                const Limits& limits, const QElapsedTimer& clock, PlayResult& result) {
+    // White like the paper the metafile was drawn for; raster operations need opaque pixels.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Player player(painter, frame, image.size(), header, limits, clock);
+    RecordWalk walk(file, header.recordsAt);
+    Record r;
+    result.stop = Stop::End;
+    result.records = 0;
+    while (true) {
+        if (result.records >= limits.maxRecords) {
+            result.stop = Stop::RecordLimit;
+            break;
+        }
+        // Checked before every record: one record can take long on its own.
+        if (clock.elapsed() >= limits.maxMilliseconds) {
+            result.stop = Stop::TimeLimit;
+            break;
+        }
+        if (!walk.next(r)) {
+            result.stop = walk.stop();
+            break;
+        }
+        player.play(r);
+        ++result.records;
+    }
+    return player.shapesDrawn();
+}
+
+// Some programs write a placeable box of the right size in the wrong place, so the drawing
+// spills over one side and leaves paper on the other. Windows' own conversion then shows the
+// drawing whole; so do we, moving it into the box (never scaling) when it fits there.
+std::optional<QPointF> misplacement(Bytes file, const Header& header, const Frame& frame,
+                                    const Limits& limits, QSize size, const QRectF& shapes) {
+    const double tolerance = qMax(2.0, 0.02 * qMax(size.width(), size.height()));
+    const bool spills = shapes.left() < -tolerance || shapes.top() < -tolerance ||
+                        shapes.right() > size.width() + tolerance ||
+                        shapes.bottom() > size.height() + tolerance;
+    if (!spills || shapes.width() > size.width() + tolerance ||
+        shapes.height() > size.height() + tolerance)
+        return std::nullopt;
+    const QRectF drawn = drawnBounds(file, header, limits, frame); // text included
+    const double slack = tolerance * frame.rect.width() / size.width();
+    if (drawn.isNull() || drawn.width() > frame.rect.width() + slack ||
+        drawn.height() > frame.rect.height() + slack)
+        return std::nullopt;
+    return frame.rect.center() - drawn.center();
+}
+
+} // namespace
+
 PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) {
     PlayResult result;
     QElapsedTimer clock;
@@ -186,7 +241,7 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
     if (!header)
         return result;
     result.checksumOk = header->checksumOk;
-    const Frame frame = findFrame(file, *header, limits);
+    Frame frame = findFrame(file, *header, limits);
     const QSize size = targetSize.isValid() && !targetSize.isEmpty()
                            ? capSize(QSizeF(targetSize), limits)
                            : capSize(frame.pixels, limits);
@@ -196,30 +251,13 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
         result.stop = Stop::NoMetafile;
         return result;
     }
-    // White like the paper the metafile was drawn for; raster operations need opaque pixels.
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        Player player(painter, frame, size, *header, limits, clock);
-        RecordWalk walk(file, header->recordsAt);
-        Record r;
-        result.stop = Stop::End;
-        while (true) {
-            if (result.records >= limits.maxRecords) {
-                result.stop = Stop::RecordLimit;
-                break;
-            }
-            // Checked before every record: one record can take long on its own.
-            if (clock.elapsed() >= limits.maxMilliseconds) {
-                result.stop = Stop::TimeLimit;
-                break;
-            }
-            if (!walk.next(r)) {
-                result.stop = walk.stop();
-                break;
-            }
-            player.play(r);
-            ++result.records;
+    const QRectF shapes = playInto(image, file, *header, frame, limits, clock, result);
+    if (header->placeable && result.stop != Stop::TimeLimit && result.stop != Stop::RecordLimit) {
+        if (const auto shift = misplacement(file, *header, frame, limits, size, shapes)) {
+            frame.shift = *shift;
+            PlayResult again = result;
+            playInto(image, file, *header, frame, limits, clock, again);
+            result = again;
         }
     }
     image.convertTo(QImage::Format_ARGB32); // in place: a second copy of a large picture hurts

@@ -1,7 +1,7 @@
 // Renders metafiles and compares each with the picture another renderer made of it
-// (NAME.ref.png beside NAME.wmf). Both are brought to the reference's size; a pixel is ink
-// when it stands clearly off white. "Missing" is the share of the reference's ink with no ink
-// of ours within one pixel, "extra" the share of our ink with no reference ink within one
+// (NAME.ref.png beside NAME.wmf, or NAME_wmf_ref.png). Both are brought to the reference's size; a
+// pixel is ink when it stands clearly off white. "Missing" is the share of the reference's ink with
+// no ink of ours within one pixel, "extra" the share of our ink with no reference ink within one
 // pixel (both in per cent of the reference's ink), so a shift by a pixel is no fault.
 //
 //   wmfcompare [--out DIR] FILE.wmf|FOLDER ...
@@ -148,14 +148,19 @@ int main(int argc, char** argv) {
     out << "|---|---|---|---|---|\n";
     for (const QString& file : files) {
         const QFileInfo info(file);
-        const QString ref = info.dir().filePath(info.completeBaseName() + ".ref.png");
-        if (!QFileInfo::exists(ref))
-            continue;
-        const Score s = compare(file, ref, outDir);
-        out << "| " << info.fileName() << " | " << s.ours.width() << "x" << s.ours.height()
-            << " | " << s.ref.width() << "x" << s.ref.height() << " | "
-            << QString::number(s.missing, 'f', 1) << " | " << QString::number(s.extra, 'f', 1)
-            << " |\n";
+        // NAME.ref.png, and NAME_wmf_ref.png where Windows drew one (as Pillow keeps them).
+        const QString base = info.completeBaseName();
+        for (const QString& suffix : {QStringLiteral(".ref.png"), QStringLiteral("_wmf_ref.png")}) {
+            const QString ref = info.dir().filePath(base + suffix);
+            if (!QFileInfo::exists(ref))
+                continue;
+            const bool windows = suffix.startsWith(QLatin1Char('_'));
+            const Score s = compare(file, ref, windows ? QString() : outDir);
+            out << "| " << info.fileName() << (windows ? " (Windows)" : "") << " | "
+                << s.ours.width() << "x" << s.ours.height() << " | " << s.ref.width() << "x"
+                << s.ref.height() << " | " << QString::number(s.missing, 'f', 1) << " | "
+                << QString::number(s.extra, 'f', 1) << " |\n";
+        }
     }
     return 0;
 }

@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and `make run` need; does nothing when all are there.
 set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon
-      fonts-liberation fonts-dejavu-core)  # metafile text: faces of the same widths
+      fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
+      pkg-config libexif-dev)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
-# exiftool: the listing benchmark's outside baseline.
+# exiftool: the listing and batch rename benchmarks' outside baseline.
 [ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,0 +1,172 @@
+#include "core/batchrun.h"
+
+#include "platform/fileservice.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <cstdlib>
+
+namespace bb {
+
+namespace {
+
+// Another program may take name after name while we try; this many tries is plenty for a person.
+constexpr int kRaceRetries = 1000;
+
+QDateTime fromZeitstempel(const QString& text) {
+    // Both texts are local times; read as UTC they compare without a daylight-saving jump.
+    QDateTime t = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
+} // namespace
+
+QString BatchStep::why() const {
+    switch (result) {
+    case Result::Renamed:
+        if (takenBefore.isEmpty())
+            return QStringLiteral("frei");
+        return QStringLiteral("Nummer %1: %2 existiert bereits").arg(number).arg(takenBefore);
+    case Result::Unchanged:
+        return QStringLiteral("unverändert: die Datei hat diesen Namen schon");
+    case Result::Taken:
+        return QStringLiteral("übersprungen: Name vergeben");
+    case Result::NoFreeNumber:
+        return QStringLiteral("übersprungen: keine freie Nummer bis %1").arg(kMaxRunningNumber);
+    case Result::Hidden:
+        return QStringLiteral("übersprungen: ein Name mit einem Punkt am Anfang macht die Datei "
+                              "unsichtbar");
+    case Result::Failed:
+        return QStringLiteral("nicht umbenannt: ") + reason;
+    }
+    return QString();
+}
+
+int BatchResult::renamed() const {
+    int n = 0;
+    for (const BatchStep& s : steps)
+        n += s.result == BatchStep::Result::Renamed;
+    return n;
+}
+
+QStringList batchTypes(const BatchOptions& o) {
+    QStringList types;
+    if (o.typJpg)
+        types << QStringLiteral("jpg");
+    if (o.typMpg)
+        types << QStringLiteral("mpg");
+    if (o.typMov)
+        types << QStringLiteral("mov");
+    return types;
+}
+
+BatchResult runBatch(const BatchOptions& o, BatchFolder& folder,
+                     const std::function<void(const BatchStep&)>& afterEach) {
+    BatchResult result;
+    FreeNumberSearch search;
+    // Names the rename refused as taken although the folder did not show them yet.
+    QSet<QString> refused;
+    const auto taken = [&](const QString& name) {
+        return (!refused.isEmpty() && refused.contains(name.toCaseFolded())) || folder.exists(name);
+    };
+
+    for (const QString& type : batchTypes(o)) {
+        // The whole pass is listed first, so no file comes up again under its new name.
+        const QVector<BatchFile> files = folder.list(type);
+        for (const BatchFile& file : files) {
+            BatchStep step;
+            step.oldName = file.name;
+            step.zeitstempel = file.zeitstempel;
+            for (int attempt = 0;; ++attempt) {
+                const NewName nn = neuerNameRechnen(file.name, o, file.zeitstempel, taken, &search);
+                result.datumtext = nn.datumtext;
+                result.composed = true;
+                step.newName = nn.name;
+                step.number = nn.number;
+                step.takenBefore = nn.takenBefore;
+                if (nn.noFreeNumber) {
+                    step.result = BatchStep::Result::NoFreeNumber;
+                    break;
+                }
+                if (nn.name == file.name) {
+                    step.result = BatchStep::Result::Unchanged;
+                    break;
+                }
+                if (nn.name.startsWith(QLatin1Char('.'))) {
+                    step.result = BatchStep::Result::Hidden;
+                    break;
+                }
+                const BatchFolder::Outcome out = folder.rename(file.name, nn.name);
+                if (out.ok) {
+                    step.result = BatchStep::Result::Renamed;
+                    search.released(file.name);
+                    break;
+                }
+                // Taken since the test: with a running number the numbering goes on past it.
+                if (out.taken && o.laufnummer && attempt < kRaceRetries) {
+                    refused.insert(nn.name.toCaseFolded());
+                    continue;
+                }
+                step.result = out.taken ? BatchStep::Result::Taken : BatchStep::Result::Failed;
+                step.reason = out.reason;
+                break;
+            }
+            result.steps.append(step);
+            if (afterEach)
+                afterEach(result.steps.last());
+        }
+    }
+    return result;
+}
+
+PlannedFolder::PlannedFolder(const QStringList& allFiles,
+                             QHash<QString, QVector<BatchFile>> listings)
+    : m_listings(std::move(listings)) {
+    m_names.reserve(allFiles.size());
+    for (const QString& name : allFiles)
+        ++m_names[name.toCaseFolded()];
+}
+
+QVector<BatchFile> PlannedFolder::list(const QString& type) {
+    return m_listings.value(type);
+}
+
+bool PlannedFolder::exists(const QString& name) {
+    return m_names.value(name.toCaseFolded()) > 0;
+}
+
+BatchFolder::Outcome PlannedFolder::rename(const QString& from, const QString& to) {
+    Outcome out;
+    const FileResult check = checkFileName(to);
+    if (!check.ok) {
+        out.ok = false;
+        out.reason = check.reason;
+        return out;
+    }
+    const QString fromKey = from.toCaseFolded();
+    const QString toKey = to.toCaseFolded();
+    // As the real rename: a name that differs only in letter case from the file's own is free.
+    const int others = m_names.value(toKey) - (toKey == fromKey ? 1 : 0);
+    if (others > 0) {
+        out.ok = false;
+        out.taken = true;
+        out.reason = QStringLiteral("Eine Datei mit diesem Namen ist bereits vorhanden.");
+        return out;
+    }
+    if (--m_names[fromKey] <= 0)
+        m_names.remove(fromKey);
+    ++m_names[toKey];
+    return out;
+}
+
+bool capturedAtOtherTime(const QString& exifZeitstempel, const QString& zeitstempel) {
+    const QDateTime a = fromZeitstempel(exifZeitstempel);
+    const QDateTime b = fromZeitstempel(zeitstempel);
+    if (!a.isValid() || !b.isValid())
+        return false;
+    return std::llabs(a.secsTo(b)) > 60;
+}
+
+} // namespace bb

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/newname.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+namespace bb {
+
+// A file a pass lists: its name without folder and its modification time as Zeitstempeltext.
+struct BatchFile {
+    QString name;
+    QString zeitstempel;
+};
+
+// What a batch run needs of its folder. The run works on the real folder; the plan works on a
+// PlannedFolder, a copy in memory, through the same runBatch(), so the plan shows exactly what
+// the run will do.
+class BatchFolder {
+public:
+    virtual ~BatchFolder() = default;
+    // The files of one type (an extension without its dot, "jpg"), in listing order.
+    virtual QVector<BatchFile> list(const QString& type) = 0;
+    // A file of this name (without folder) exists, letter case ignored.
+    virtual bool exists(const QString& name) = 0;
+    struct Outcome {
+        bool ok = true;
+        bool taken = false; // refused because the new name exists
+        QString reason;     // the system's reason, in German
+    };
+    // Renames within the folder; never replaces a file.
+    virtual Outcome rename(const QString& from, const QString& to) = 0;
+};
+
+// What the run did, or will do, with one listed file.
+struct BatchStep {
+    enum class Result {
+        Renamed,
+        Unchanged,    // the new name is the name it has
+        Taken,        // the new name belongs to another file (possible without running number)
+        NoFreeNumber, // every number up to kMaxRunningNumber was taken
+        Hidden,       // the new name would begin with a dot and hide the file
+        Failed,       // the file system refused; `reason` says why
+    };
+    QString oldName;
+    QString newName;
+    QString zeitstempel;
+    Result result = Result::Renamed;
+    int number = 0;
+    QString takenBefore; // see NewName::takenBefore
+    QString reason;      // the system's reason for Failed
+
+    bool skipped() const { return result != Result::Renamed && result != Result::Unchanged; }
+    // Why the file gets this name, or why it keeps its own: "frei",
+    // "Nummer 2: 0828_1430 1.jpg existiert bereits", "übersprungen: Name vergeben", ...
+    QString why() const;
+};
+
+struct BatchResult {
+    QVector<BatchStep> steps; // in the order of the run
+    QString datumtext;        // the date part of the last file composed; empty when none was
+    bool composed = false;    // at least one name was composed, so `datumtext` counts
+    int renamed() const;
+};
+
+// The types of a run in the order of its passes: each ticked type of jpg, mpg, mov.
+QStringList batchTypes(const BatchOptions& options);
+
+// The batch run: one pass for each type. A pass lists all its files before its first rename;
+// each new name is composed after the renames before it, so its tests see the names given so far.
+// A name taken by another program in the meantime is numbered past, never replaced. `afterEach`
+// runs after each file.
+BatchResult runBatch(const BatchOptions& options, BatchFolder& folder,
+                     const std::function<void(const BatchStep&)>& afterEach = {});
+
+// A folder in memory, for the plan: the names of all its ordinary files and the listing of each
+// type as the real folder gave them. Renames change only this copy.
+class PlannedFolder : public BatchFolder {
+public:
+    PlannedFolder(const QStringList& allFiles, QHash<QString, QVector<BatchFile>> listings);
+
+    QVector<BatchFile> list(const QString& type) override;
+    bool exists(const QString& name) override;
+    Outcome rename(const QString& from, const QString& to) override;
+
+private:
+    QHash<QString, int> m_names; // case-folded name -> number of spellings
+    QHash<QString, QVector<BatchFile>> m_listings;
+};
+
+// True when an EXIF capture time and a modification time, both as Zeitstempeltext, lie more
+// than a minute apart. False when either cannot be read.
+bool capturedAtOtherTime(const QString& exifZeitstempel, const QString& zeitstempel);
+
+} // namespace bb

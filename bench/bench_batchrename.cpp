@@ -1,0 +1,171 @@
+// The batch rename of a folder of same-minute photos against what a user would do instead
+// (exiftool) and against the least the system has to do (one directory read and one
+// no-replace rename a file).
+#include "ui/batch/batchfolders.h"
+
+#include "platform/fileservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// 28.08.2002 14:30 in local time, whatever the machine's zone.
+time_t sameMinute() {
+    struct tm t {};
+    t.tm_year = 2002 - 1900;
+    t.tm_mon = 7;
+    t.tm_mday = 28;
+    t.tm_hour = 14;
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+// A real photo's bytes, so exiftool reads what it reads in a camera folder.
+const QByteArray& smallJpeg() {
+    static const QByteArray bytes = [] {
+        QFile f(QStringLiteral(BB_SAMPLES "/Sonnenuntergang.jpg"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    return bytes;
+}
+
+// `count` photos IMG_00000.JPG ... modified within one minute, in a fresh folder.
+QString makePhotos(const QTemporaryDir& root, int count) {
+    static int serial = 0;
+    const QString folder = root.filePath(QStringLiteral("run%1").arg(++serial));
+    QDir().mkpath(folder);
+    const time_t minute = sameMinute();
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG_%05d.JPG", i);
+        const QByteArray path = QFile::encodeName(folder) + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Ten thousand photos' bytes would only measure the disk; there the files stay empty.
+        if (count <= 1000 && ::write(fd, smallJpeg().constData(), size_t(smallJpeg().size())) < 0)
+            std::perror("write");
+        const struct timespec times[2] = {{minute + i % 60, 0}, {minute + i % 60, 0}};
+        ::futimens(fd, times);
+        ::close(fd);
+    }
+    return folder;
+}
+
+void removeFolder(const QString& folder) {
+    QDir(folder).removeRecursively();
+}
+
+void runOurs(benchmark::State& state) {
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    bb::RealFileOps ops;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makePhotos(root, count);
+        bb::forgetFolderCache();
+        state.ResumeTiming();
+
+        bb::LiveBatchFolder live(folder, ops);
+        const bb::BatchResult r = bb::runBatch(bb::BatchOptions(), live);
+        if (r.renamed() != count)
+            state.SkipWithError("not every photo was renamed");
+
+        state.PauseTiming();
+        removeFolder(folder);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// (a) What a photographer would run instead: exiftool names by the modification time and
+// numbers names that are taken ("%-c").
+void BM_Exiftool(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty()) {
+        state.SkipWithError("exiftool not installed (tools/install-deps.sh --bench)");
+        return;
+    }
+    QTemporaryDir root;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makePhotos(root, count);
+        state.ResumeTiming();
+
+        QProcess p;
+        p.start(exiftool,
+                {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("%m%d_%H%M%%-c.%%le"),
+                 QStringLiteral("-FileName<FileModifyDate"), folder});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0 || QDir(folder).entryList({QStringLiteral("IMG_*")}).size() != 0)
+            state.SkipWithError("exiftool did not rename every photo");
+
+        state.PauseTiming();
+        removeFolder(folder);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// (b) The least any program must do: read the folder once and rename each file once, without
+// replacing.
+void BM_BareRenameat2(benchmark::State& state) {
+    const int count = int(state.range(0));
+    QTemporaryDir root;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makePhotos(root, count);
+        const QByteArray base = QFile::encodeName(folder);
+        state.ResumeTiming();
+
+        std::vector<std::string> names;
+        DIR* d = ::opendir(base.constData());
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+        const int dirFd = ::open(base.constData(), O_RDONLY | O_DIRECTORY);
+        int n = 0;
+        for (const std::string& name : names) {
+            char to[32];
+            std::snprintf(to, sizeof to, "0828_1430 %d.jpg", ++n);
+            if (::syscall(SYS_renameat2, dirFd, name.c_str(), dirFd, to, 1 /* NOREPLACE */) != 0)
+                state.SkipWithError("renameat2 failed");
+        }
+        ::close(dirFd);
+
+        state.PauseTiming();
+        removeFolder(folder);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_BatchRun(benchmark::State& state) {
+    runOurs(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_BatchRun)->Arg(500)->Unit(benchmark::kMillisecond);
+// exiftool runs as a child process: only the wall-clock time says what it costs.
+BENCHMARK(BM_Exiftool)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BatchRun)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BareRenameat2)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+BENCHMARK_MAIN();

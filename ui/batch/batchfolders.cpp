@@ -1,0 +1,45 @@
+#include "ui/batch/batchfolders.h"
+
+#include "platform/fileservice.h"
+
+namespace bb {
+
+LiveBatchFolder::LiveBatchFolder(const QString& folder, FileOps& fileOps)
+    : m_prefix(joinPath(folder, QString())), m_fileOps(fileOps) {}
+
+QVector<BatchFile> LiveBatchFolder::list(const QString& type) {
+    return listBatchFiles(m_prefix, type);
+}
+
+bool LiveBatchFolder::exists(const QString& name) {
+    return fileExists(m_prefix + name);
+}
+
+BatchFolder::Outcome LiveBatchFolder::rename(const QString& from, const QString& to) {
+    const FileResult r = m_fileOps.renameNoReplace(m_prefix + from, m_prefix + to);
+    Outcome out;
+    out.ok = r.ok;
+    out.taken = r.alreadyExists;
+    out.reason = r.reason;
+    return out;
+}
+
+QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type) {
+    const QString prefix = joinPath(folder, QString());
+    const QStringList names = listMatches(prefix + QStringLiteral("*.") + type);
+    QVector<BatchFile> files;
+    files.reserve(names.size());
+    for (const QString& name : names)
+        files.append({name, modificationTimeText(prefix + name)});
+    return files;
+}
+
+PlannedFolder snapshotFolder(const QString& folder, const QStringList& types) {
+    QHash<QString, QVector<BatchFile>> listings;
+    for (const QString& type : types)
+        listings.insert(type, listBatchFiles(folder, type));
+    // Every ordinary file counts for the existence tests, not only the listed types.
+    return PlannedFolder(listMatches(joinPath(folder, QString())), std::move(listings));
+}
+
+} // namespace bb

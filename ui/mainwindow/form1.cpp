@@ -213,6 +213,7 @@ void Form1::createControls() {
     connect(deleteButton, &QPushButton::clicked, this, &Form1::delete_Click);
     connect(slideshow, &QPushButton::clicked, this, &Form1::slideshow_Click);
     connect(dateiliste, &QPushButton::clicked, this, &Form1::dateiliste_Click);
+    connect(Batchrename, &QPushButton::clicked, this, &Form1::Batchrename_Click);
 }
 
 void Form1::setTabOrderChain() {

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -20,6 +21,7 @@ class QPushButton;
 class Form2;
 class SlidePrefetch;
 class QTimer;
+class frmBatchrename;
 
 namespace bb {
 class ScreenSaverInhibitor;
@@ -53,6 +55,19 @@ public:
     const bb::PictureDecoder& pictureDecoder() const { return *m_decoder; }
     // How long the window's size must stay still before the picture is fitted to it anew.
     static constexpr int kResizeSettleMs = 40;
+
+    // The batch options dialog; when there is none, one is made, hidden, with its design values.
+    frmBatchrename* batchDialog();
+    // The batch rename's new name for `altername`, a file of the current folder (name with its
+    // extension, without folder), composed with the dialog's options; writes `datumtext`.
+    QString NeuerNameRechnen(const QString& altername);
+
+    // One rename of the last batch run, as full paths; Undo reverts them all.
+    struct BatchRenamed {
+        QString from;
+        QString to;
+    };
+    const QVector<BatchRenamed>& batchUndo() const { return m_batchUndo; }
 
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
@@ -129,8 +144,8 @@ private:
     void Fit_Click();
     void Check1_Click();
     void Check2_Click();
-    QString zeichenVon() const;
-    QString zeichenBis() const;
+    QString zeichenVon();
+    QString zeichenBis();
     // What LoadPic decodes for a picture whose header gave `breite` × `hoehe` pixels: the frame's
     // fit and the size to decode at (invalid: its own size); decode false when no box shows it.
     struct DecodePlan {
@@ -170,6 +185,11 @@ private:
     QPointer<Form2> m_form2;
     SlidePrefetch* m_prefetch = nullptr;
     bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
+    // Batch rename of the folder, its plan and its undo (form1_batch.cpp).
+    void Batchrename_Click();
+    void showBatchPlan();
+    void closeBatchDialog();
+    void undoBatch();
 
     // The listing file (form1_listing.cpp).
     void dateiliste_Click();
@@ -183,6 +203,8 @@ private:
     PrinterFont m_printerFont;
     bool m_ending = false;
     bool m_loaded = false;
+    QPointer<frmBatchrename> m_batchDialog;
+    QVector<BatchRenamed> m_batchUndo;
 
     // The picture LoadPic asked for, until it is shown.
     std::unique_ptr<bb::PictureDecoder> m_decoder;

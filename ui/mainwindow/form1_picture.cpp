@@ -1,6 +1,10 @@
 // Showing the chosen picture: path line, extension, status line, viewer frame and preview.
 #include "ui/mainwindow/form1.h"
 
+#include "ui/batch/frmbatchrename.h"
+
+#include <QLineEdit>
+
 #include "core/headerprobe.h"
 #include "core/layout.h"
 #include "core/nameparts.h"
@@ -23,14 +27,22 @@
 
 #include <algorithm>
 
-QString Form1::zeichenVon() const {
-    return QStringLiteral("1");
+// The character range of a name part is the batch dialog's; reading it makes the dialog.
+QString Form1::zeichenVon() {
+    return batchDialog()->ZeichenVon->text();
 }
-QString Form1::zeichenBis() const {
-    return QStringLiteral("50");
+QString Form1::zeichenBis() {
+    return batchDialog()->Zeichenbis->text();
 }
 
 QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {
+    // Only the name part is cut to the dialog's range; the other parts leave the dialog alone.
+    static const QStringList whole{QStringLiteral("Drive"), QStringLiteral("Drive:"),
+                                   QStringLiteral("Drive:\\"), QStringLiteral("Path"),
+                                   QStringLiteral("Ext"),   QStringLiteral(".Ext"),
+                                   QStringLiteral("Date"),  QStringLiteral("Nr")};
+    if (pfadtext.isEmpty() || whole.contains(teilwahl))
+        return bb::dateinamenTeil(pfadtext, teilwahl, bb::folderSeparator());
     return bb::dateinamenTeil(pfadtext, teilwahl, zeichenVon(), zeichenBis(),
                               bb::folderSeparator());
 }

@@ -74,6 +74,8 @@ void Form1::OK_Click() {
     }
 
     m_state.letztername = name;
+    // Undo is a single-rename undo again.
+    m_batchUndo.clear();
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
@@ -87,6 +89,10 @@ void Form1::OK_Click() {
 }
 
 void Form1::Undo_Click() {
+    if (!m_batchUndo.isEmpty()) {
+        undoBatch();
+        return;
+    }
     if (m_state.nachhername.isEmpty() || m_state.vorhername.isEmpty())
         return;
     const bb::PromptAnswer answer = m_services.prompts->messageBox(

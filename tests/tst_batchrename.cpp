@@ -1,0 +1,637 @@
+#include "support/fakeservices.h"
+#include "support/testmain.h"
+#include "ui/batch/frmbatchrename.h"
+#include "ui/batch/planlist.h"
+#include "ui/mainwindow/form1.h"
+
+#include "platform/borderedlabel.h"
+#include "platform/filelistbox.h"
+#include "platform/fileservice.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kMinute(QDate(2002, 8, 28), QTime(14, 30, 5));
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+// A viewer on a folder of photos of the test.
+struct Viewer {
+    QTemporaryDir dir;
+    TestServices t;
+    std::unique_ptr<Form1> form;
+
+    // A file with its own bytes (its name, unless given), modified at `when`.
+    void photo(const QString& name, const QDateTime& when = kMinute,
+               const QByteArray& bytes = QByteArray()) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.isEmpty() ? name.toUtf8() : bytes);
+        f.flush(); // or closing would write, and modify the file, after the time is set
+        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    void start() {
+        bb::forgetFolderCache();
+        form = std::make_unique<Form1>(t.make(dir.path()));
+        form->Form_Load();
+        form->show();
+        t.prompts.asked.clear();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files() const { return entries(dir.path()); }
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+
+    // Clicks "Alle im aktuellen Verzeichnis …" and does `inDialog` while the dialog is shown;
+    // `inDialog` ends it with a button, or the dialog is cancelled.
+    void batch(const std::function<void(frmBatchrename*)>& inDialog) {
+        QTimer::singleShot(0, form.get(), [this, inDialog] {
+            frmBatchrename* d = form->findChild<frmBatchrename*>();
+            QVERIFY(d);
+            QVERIFY(d->isVisible());
+            inDialog(d);
+            if (d->isVisible())
+                d->CancelButton->click();
+        });
+        QTest::mouseClick(button("Batchrename"), Qt::LeftButton);
+    }
+    void batchOk(const std::function<void(frmBatchrename*)>& options = {}) {
+        batch([options](frmBatchrename* d) {
+            if (options)
+                options(d);
+            QTest::mouseClick(d->OKButton, Qt::LeftButton);
+        });
+    }
+};
+
+// The next control that Tab moves to.
+QWidget* nextTabStop(QWidget* w) {
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
+// Brings the dialog up front, so that its fields take the focus as for a user.
+void activate(QWidget* d) {
+    QApplication::setActiveWindow(d);
+    QVERIFY(QTest::qWaitForWindowActive(d));
+}
+
+} // namespace
+
+class TestBatchRename : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    void dialogDesign_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("pixels");
+        // Twips / 15, relative to the frame for the controls inside one.
+        QTest::newRow("OK") << "OKButton"
+                            << "frmBatchrename" << QRect(352, 8, 81, 25);
+        QTest::newRow("Abbrechen") << "CancelButton"
+                                   << "frmBatchrename" << QRect(352, 40, 81, 25);
+        QTest::newRow("Vorher") << "Vorher"
+                                << "frmBatchrename" << QRect(64, 32, 233, 17);
+        QTest::newRow("Alle anzeigen") << "AlleAnzeigen"
+                                       << "frmBatchrename" << QRect(352, 72, 81, 25);
+        QTest::newRow("frame Dateiname") << "frname"
+                                         << "frmBatchrename" << QRect(8, 120, 113, 161);
+        QTest::newRow("Originalname over its frame") << "Original"
+                                                     << "frmBatchrename" << QRect(16, 136, 81, 13);
+        QTest::newRow("Anfang in its frame") << "Nameformat(1)"
+                                             << "frname" << QRect(8, 40, 89, 21);
+        QTest::newRow("von in its frame") << "ZeichenVon"
+                                          << "frname" << QRect(32, 88, 25, 19);
+        QTest::newRow("falls nötig on the dialog") << "Nummerformat(3)"
+                                                   << "frmBatchrename" << QRect(344, 208, 81, 13);
+        QTest::newRow("Leerschlag in frame Nummer") << "NummerLeerschlag"
+                                                    << "FrNummer" << QRect(8, 104, 81, 17);
+        QTest::newRow(".mov in its frame") << "Typ_mov"
+                                           << "FrameDateityp" << QRect(144, 16, 49, 17);
+        QTest::newRow(".mpg on the dialog") << "typ_mpg"
+                                            << "frmBatchrename" << QRect(200, 240, 57, 17);
+    }
+    void dialogDesign() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, pixels);
+        Viewer v;
+        v.start();
+        frmBatchrename* d = v.form->batchDialog();
+        QVERIFY(!d->isVisible());
+        QWidget* w = d->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(w->parentWidget()->objectName(), parent);
+        QCOMPARE(w->geometry(), pixels);
+        QVERIFY(w->isEnabled());
+    }
+
+    void dialogWindow() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([](frmBatchrename* d) {
+            QCOMPARE(d->windowTitle(),
+                     QStringLiteral("Optionen für Automatische Umbenennung eines Verzeichnisses"));
+            QCOMPARE(d->size(), QSize(440, 288));
+            QCOMPARE(d->minimumSize(), d->maximumSize());
+            QVERIFY(d->isModal());
+            QVERIFY(!(d->windowFlags() & Qt::WindowMinimizeButtonHint));
+            QVERIFY(!(d->windowFlags() & Qt::WindowMaximizeButtonHint));
+            QVERIFY(d->windowFlags() & Qt::WindowCloseButtonHint);
+            const QPoint off = d->frameGeometry().center() - d->screen()->geometry().center();
+            QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1, "centred on the screen");
+            QCOMPARE(d->focusWidget(), d->OKButton);
+            // The keyboard order begins as designed.
+            QCOMPARE(nextTabStop(d->OKButton), d->CancelButton);
+            QCOMPARE(nextTabStop(d->Laufnummer), d->Original);
+            QCOMPARE(nextTabStop(d->Nummerformat[2]), d->Zeitformat[3]);
+            QCOMPARE(nextTabStop(d->Typ_mov), d->Nummerformat[3]);
+            QCOMPARE(d->jpg_groesse->toolTip(),
+                     QStringLiteral("Die Grössenangaben werden in den Dateinamen übernommen"));
+            QCOMPARE(d->Vorher->text(), QStringLiteral("IMG_0042.JPG"));
+            QCOMPARE(d->Nachher->text(), QStringLiteral("0828_1430.jpg"));
+            QCOMPARE(d->geaendert->text(), QStringLiteral("28.08.2002 14:30:05"));
+            // Design values.
+            QVERIFY(!d->Original->isChecked());
+            QVERIFY(d->Nameformat[1]->isChecked() && d->NameTrennzeichen->isChecked());
+            QCOMPARE(d->ZeichenVon->text(), QStringLiteral("1"));
+            QCOMPARE(d->Zeichenbis->text(), QStringLiteral("50"));
+            QVERIFY(d->Datum->isChecked() && d->Datumformat[2]->isChecked());
+            QVERIFY(d->Zeit->isChecked() && d->Zeitformat[2]->isChecked());
+            QVERIFY(d->Laufnummer->isChecked() && d->Nummerformat[3]->isChecked());
+            QVERIFY(d->NummerLeerschlag->isChecked() && d->typ_jpg->isChecked());
+            QVERIFY(!d->typ_mpg->isChecked() && !d->Typ_mov->isChecked());
+            QVERIFY(!d->jpg_groesse->isChecked());
+        });
+        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0042.JPG")});
+    }
+
+    void optionGroups() {
+        Viewer v;
+        v.start();
+        frmBatchrename* d = v.form->batchDialog();
+        d->Datumformat[1]->click();
+        d->Nummerformat[0]->click();
+        QVERIFY(d->Datumformat[1]->isChecked() && !d->Datumformat[2]->isChecked());
+        QVERIFY(d->Zeitformat[2]->isChecked() && d->Nameformat[1]->isChecked());
+        QVERIFY(d->Nummerformat[0]->isChecked() && !d->Nummerformat[3]->isChecked());
+        // Frame "Nummer" holds only its check box: the buttons are a group of the dialog.
+        QCOMPARE(d->FrNummer->findChildren<QRadioButton*>().size(), 0);
+        QCOMPARE(d->Nummerformat[0]->group()->buttons().size(), 4);
+    }
+
+    void enabling_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("follow");
+        QTest::addColumn<QString>("previewAfter");
+        QTest::newRow("Originalname") << "Original"
+                                      << QStringList{"Nameformat(1)", "Nameformat(2)", "ZeichenVon",
+                                                     "Zeichenbis", "NameTrennzeichen"}
+                                      << "IMG_0042 0828_1430.jpg";
+        QTest::newRow("Datum") << "Datum"
+                               << QStringList{"Datumformat(1)", "Datumformat(2)", "Datumformat(3)"}
+                               << "1430.jpg";
+        QTest::newRow("Zeit") << "Zeit"
+                              << QStringList{"Zeitformat(1)", "Zeitformat(2)", "Zeitformat(3)"}
+                              << "0828.jpg";
+        QTest::newRow("Laufnummer")
+            << "Laufnummer"
+            << QStringList{"Nummerformat(0)", "Nummerformat(1)", "Nummerformat(2)",
+                           "Nummerformat(3)", "NummerLeerschlag"}
+            << "0828_1430.jpg";
+        QTest::newRow(".jpg, no preview") << "typ_jpg" << QStringList{"jpg_groesse"} << "vorher";
+    }
+    void enabling() {
+        QFETCH(QString, box);
+        QFETCH(QStringList, follow);
+        QFETCH(QString, previewAfter);
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        frmBatchrename* d = v.form->batchDialog();
+        d->Vorher->setText(QStringLiteral("IMG_0042.JPG"));
+        d->Nachher->setText(QStringLiteral("vorher"));
+        auto* check = d->findChild<QCheckBox*>(box);
+        const bool before = check->isChecked();
+        // Until the first click, every control is enabled, whatever its box shows.
+        for (const QString& name : follow)
+            QVERIFY2(d->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
+        check->click();
+        QCOMPARE(check->isChecked(), !before);
+        for (const QString& name : follow)
+            QCOMPARE(d->findChild<QWidget*>(name)->isEnabled(), !before);
+        QCOMPARE(d->Nachher->text(), previewAfter);
+        check->click();
+        for (const QString& name : follow)
+            QCOMPARE(d->findChild<QWidget*>(name)->isEnabled(), before);
+        for (const char* silent : {"typ_mpg", "Typ_mov"}) {
+            d->findChild<QCheckBox*>(silent)->click();
+            QVERIFY(d->jpg_groesse->isEnabled() == d->typ_jpg->isChecked());
+        }
+    }
+
+    void bounds_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("other"); // the other field's text
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("von empty") << "ZeichenVon"
+                                   << ""
+                                   << "50"
+                                   << "1";
+        QTest::newRow("von 0") << "ZeichenVon"
+                               << "0"
+                               << "50"
+                               << "1";
+        QTest::newRow("von -3") << "ZeichenVon"
+                                << "-3"
+                                << "50"
+                                << "1";
+        QTest::newRow("von abc") << "ZeichenVon"
+                                 << "abc"
+                                 << "50"
+                                 << "1";
+        QTest::newRow("von above bis") << "ZeichenVon"
+                                       << "60"
+                                       << "50"
+                                       << "50";
+        QTest::newRow("von 7x stays") << "ZeichenVon"
+                                      << "7x"
+                                      << "50"
+                                      << "7x";
+        QTest::newRow("bis empty") << "Zeichenbis"
+                                   << ""
+                                   << "1"
+                                   << "50";
+        QTest::newRow("bis 250") << "Zeichenbis"
+                                 << "250"
+                                 << "1"
+                                 << "100";
+        QTest::newRow("bis below von") << "Zeichenbis"
+                                       << "3"
+                                       << "5"
+                                       << "5";
+        QTest::newRow("bis 8 stays") << "Zeichenbis"
+                                     << "8"
+                                     << "5"
+                                     << "8";
+    }
+    void bounds() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, other);
+        QFETCH(QString, expected);
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([&](frmBatchrename* d) {
+            activate(d);
+            QLineEdit* edit = d->findChild<QLineEdit*>(field);
+            QLineEdit* otherEdit = edit == d->ZeichenVon ? d->Zeichenbis : d->ZeichenVon;
+            otherEdit->setText(other);
+            d->Original->click();
+            edit->setFocus();
+            QVERIFY(edit->hasFocus());
+            edit->setText(typed);
+            d->Nachher->setText(QStringLiteral("alt"));
+            d->Laufnummer->setFocus(); // Tab to elsewhere
+            QCOMPARE(edit->text(), expected);
+            // The preview was composed again.
+            QVERIFY2(d->Nachher->text().endsWith(QLatin1String("0828_1430.jpg")),
+                     qPrintable(d->Nachher->text()));
+        });
+    }
+
+    // "von" 60 typed and OK clicked: the bounds apply as "von" loses the focus to OK.
+    void boundsBeforeOk() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batchOk([](frmBatchrename* d) {
+            activate(d);
+            d->Original->click();
+            d->Zeichenbis->setText(QStringLiteral("8"));
+            d->ZeichenVon->setFocus();
+            d->ZeichenVon->setText(QStringLiteral("60"));
+        });
+        // "von" became 8: the eighth character of IMG_0042.
+        QCOMPARE(v.files(), QStringList{QStringLiteral("2 0828_1430.jpg")});
+    }
+
+    void threeSameMinutePhotos() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.jpg"})
+            v.photo(QString::fromLatin1(name));
+        v.photo(QStringLiteral("notes.txt"));
+        v.start();
+        v.batchOk();
+        QCOMPARE(v.files(),
+                 (QStringList{"0828_1430 1.jpg", "0828_1430 2.jpg", "0828_1430.jpg", "notes.txt"}));
+        QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0001.JPG"));
+        QCOMPARE(readFile(v.path("0828_1430 1.jpg")), QByteArray("IMG_0002.JPG"));
+        QCOMPARE(readFile(v.path("0828_1430 2.jpg")), QByteArray("IMG_0003.jpg"));
+        QCOMPARE(v.form->state().datumtext, QStringLiteral("0828"));
+        QCOMPARE(v.form->paused, qint16(-1));
+        QVERIFY(v.t.prompts.asked.isEmpty());
+        // The dialog was closed: the next touch makes a new one with the design values.
+        QVERIFY(!v.form->findChild<frmBatchrename*>());
+        QCOMPARE(v.form->findChild<bb::FileListBox*>("File1")->listCount(), 3);
+    }
+
+    void endedWithoutOk_data() {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("close button") << true;
+    }
+    void endedWithoutOk() {
+        QFETCH(bool, closeButton);
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0001.JPG"));
+        v.start();
+        v.form->paused = -1; // left over from a slideshow
+        v.batch([&](frmBatchrename* d) {
+            d->Zeitformat[1]->click();
+            if (closeButton)
+                d->close();
+            else
+                QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0001.JPG")});
+        QVERIFY(!v.form->findChild<frmBatchrename*>());
+        // The settings are lost.
+        QVERIFY(v.form->batchDialog()->Zeitformat[2]->isChecked());
+    }
+
+    void escapeClosesNothing() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0001.JPG"));
+        v.start();
+        v.batchOk([](frmBatchrename* d) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(v.files(), QStringList{QStringLiteral("0828_1430.jpg")});
+    }
+
+    void sample_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("jpg first") << QStringList{"a.mov", "b.mpg", "c.JPG"} << "c.JPG";
+        QTest::newRow("mpg without jpg") << QStringList{"a.mov", "b.MPG"} << "b.MPG";
+        QTest::newRow("mov last") << QStringList{"a.mov", "x.gif"} << "a.mov";
+    }
+    void sample() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, sample);
+        Viewer v;
+        for (const QString& n : names)
+            v.photo(n);
+        v.start();
+        QString shown;
+        v.batch([&](frmBatchrename* d) { shown = d->Vorher->text(); });
+        QCOMPARE(shown, sample);
+    }
+
+    void emptyFolder() {
+        Viewer v;
+        v.photo(QStringLiteral("x.gif"));
+        v.start();
+        QTest::mouseClick(v.button("Batchrename"), Qt::LeftButton);
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("Keine Dateien zum Umbenennen gefunden"));
+        QVERIFY(!v.form->findChild<frmBatchrename*>());
+    }
+
+    void previewFollowsTheNumberLayout() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([](frmBatchrename* d) {
+            QTest::mouseClick(d->Nummerformat[2], Qt::LeftButton);
+            QCOMPARE(d->Nachher->text(), QStringLiteral("0828_1430 001.jpg"));
+        });
+    }
+
+    // Another program takes the next name just before our rename: its file survives.
+    void rivalFileSurvives() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        v.t.fileOps.beforeRename = [&](const QString&, const QString& to) {
+            if (to.endsWith(QLatin1String("0828_1430 1.jpg")) && !QFile::exists(to)) {
+                QFile rival(to);
+                QVERIFY(rival.open(QIODevice::WriteOnly));
+                rival.write("rival");
+            }
+        };
+        v.batchOk();
+        QCOMPARE(readFile(v.path("0828_1430 1.jpg")), QByteArray("rival"));
+        QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0001.JPG"));
+        QCOMPARE(readFile(v.path("0828_1430 2.jpg")), QByteArray("IMG_0002.JPG"));
+        QCOMPARE(readFile(v.path("0828_1430 3.jpg")), QByteArray("IMG_0003.JPG"));
+        QCOMPARE(v.files().size(), 4);
+    }
+
+    void skipsAreReported() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        v.batchOk([](frmBatchrename* d) { d->Laufnummer->click(); });
+        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "IMG_0002.JPG"}));
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\n"
+                                "IMG_0002.JPG → 0828_1430.jpg: übersprungen: Name vergeben"));
+        QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Automatische Umbenennung"));
+    }
+
+    void refusedRenameIsReported() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0001.JPG"));
+        v.start();
+        v.t.fileOps.refuseRename = true;
+        v.batchOk();
+        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0001.JPG")});
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QVERIFY(v.t.prompts.asked[0].prompt.endsWith(
+            QStringLiteral("IMG_0001.JPG → 0828_1430.jpg: nicht umbenannt: Keine Berechtigung.")));
+        // Nothing was renamed: nothing to undo.
+        QVERIFY(v.form->batchUndo().isEmpty());
+    }
+
+    // The plan is the run: a folder with names taken and freed during the run, two types.
+    void planEqualsRun() {
+        Viewer v;
+        v.photo(QStringLiteral("0828_1430.jpg"));
+        v.photo(QStringLiteral("0828_1430 2.jpg"));
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "MVI_0004.MPG"})
+            v.photo(QString::fromLatin1(name));
+        v.photo(QStringLiteral("IMG_0005.JPG"), kMinute.addSecs(60));
+        v.start();
+
+        QStringList plan;
+        QStringList why;
+        v.batchOk([&](frmBatchrename* d) {
+            d->typ_mpg->click();
+            QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
+            auto* list = d->findChild<PlanList*>();
+            QVERIFY(list);
+            QVERIFY(list->isVisible());
+            QAbstractItemModel* m = list->view()->model();
+            for (int row = 0; row < m->rowCount(); ++row) {
+                plan << m->index(row, PlanList::OldName).data().toString() + QLatin1String(" -> ") +
+                            m->index(row, PlanList::NewName).data().toString();
+                why << m->index(row, PlanList::Why).data().toString();
+            }
+            QTRY_VERIFY(list->exifChecked());
+            list->close();
+        });
+
+        QCOMPARE(plan.size(), 7);
+        QCOMPARE(why[0], QStringLiteral("Nummer 1: 0828_1430.jpg existiert bereits"));
+        QCOMPARE(why[3], QStringLiteral("Nummer 3: 0828_1430 2.jpg existiert bereits"));
+        // Every file stands under the name the plan gave it, with its own bytes.
+        for (const QString& row : plan) {
+            const QStringList parts = row.split(QStringLiteral(" -> "));
+            QVERIFY2(QFile::exists(v.path(parts[1])), qPrintable(row));
+            QCOMPARE(readFile(v.path(parts[1])), parts[0].toUtf8());
+        }
+        QCOMPARE(v.files().size(), 7);
+    }
+
+    void planMarksExifDate() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0001.JPG"), kMinute,
+                readFile(BB_TESTDATA "/exif/lens-info.jpg"));
+        v.photo(QStringLiteral("IMG_0002.JPG"), QDateTime(QDate(2014, 9, 1), QTime(15, 4, 30)),
+                readFile(BB_TESTDATA "/exif/lens-info.jpg"));
+        v.start();
+        v.batch([&](frmBatchrename* d) {
+            QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
+            auto* list = d->findChild<PlanList*>();
+            QAbstractItemModel* m = list->view()->model();
+            QTRY_VERIFY(list->exifChecked());
+            QCOMPARE(m->index(0, PlanList::Capture).data().toString(),
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+            // 43 seconds apart: within the minute.
+            QCOMPARE(m->index(1, PlanList::Capture).data().toString(), QString());
+            // The names still come from the modification time.
+            QCOMPARE(m->index(0, PlanList::NewName).data().toString(),
+                     QStringLiteral("0828_1430.jpg"));
+            list->close();
+        });
+        QCOMPARE(v.files().size(), 2);
+    }
+
+    void undoRevertsTheWholeRun() {
+        Viewer v;
+        v.photo(QStringLiteral("0828_1430.jpg"));
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        const QStringList before = v.files();
+        v.batchOk();
+        QVERIFY(v.files() != before);
+        v.t.prompts.asked.clear();
+        QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("Wollen Sie die letzte Stapelumbenennung (4 Dateien) wirklich "
+                                "rückgängig machen?"));
+        QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Wiederrufen bestätigen"));
+        QCOMPARE(v.files(), before);
+        for (const QString& name : before)
+            QCOMPARE(readFile(v.path(name)), name.toUtf8());
+        QVERIFY(v.form->batchUndo().isEmpty());
+    }
+
+    void undoCancelledAndFailures() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        v.batchOk();
+        v.t.prompts.answers = {bb::PromptAnswer::Cancel};
+        QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
+        QCOMPARE(v.files(), (QStringList{"0828_1430 1.jpg", "0828_1430.jpg"}));
+
+        // Meanwhile another file took one of the old names: that one stays, the other goes back.
+        v.photo(QStringLiteral("IMG_0001.JPG"), kMinute, "new");
+        v.t.prompts.asked.clear();
+        QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
+        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "IMG_0001.JPG", "IMG_0002.JPG"}));
+        QCOMPARE(readFile(v.path("IMG_0001.JPG")), QByteArray("new"));
+        QCOMPARE(v.t.prompts.asked.size(), 2);
+        QCOMPARE(v.t.prompts.asked[1].title, QStringLiteral("Wiederrufen nicht möglich"));
+        QVERIFY(v.t.prompts.asked[1].prompt.startsWith(
+            QStringLiteral("1 von 2 Dateien wurden zurückbenannt.\nDie Datei: ") +
+            v.path("0828_1430.jpg") + QStringLiteral(" kann nicht wieder in ") +
+            v.path("IMG_0001.JPG") + QStringLiteral(" umbenannt werden. ")));
+        QCOMPARE(v.form->batchUndo().size(), 1);
+    }
+
+    void singleRenameTakesUndoBack() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        v.batchOk();
+        auto* files = v.form->findChild<bb::FileListBox*>("File1");
+        files->setListIndex(1); // 0828_1430.jpg
+        v.form->findChild<QLineEdit*>("Neuername")->setText(QStringLiteral("Urlaub"));
+        QTest::mouseClick(v.button("OK"), Qt::LeftButton);
+        QVERIFY(QFile::exists(v.path("Urlaub.jpg")));
+        v.t.prompts.asked.clear();
+        QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("Wollen Sie die Datei: ") + v.path("Urlaub.jpg") +
+                     QStringLiteral(" wirklich wieder in ") + v.path("0828_1430.jpg") +
+                     QStringLiteral(" umbenennen?"));
+    }
+
+    // The main window's name part takes its range from the dialog, made hidden on first use.
+    void namePartReadsTheDialog() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        frmBatchrename* d = v.form->batchDialog();
+        d->ZeichenVon->setText(QStringLiteral("5"));
+        d->Zeichenbis->setText(QStringLiteral("6"));
+        v.form->findChild<bb::FileListBox*>("File1")->setListIndex(0);
+        QTest::mouseClick(v.form->findChild<QPushButton*>("Letzter"), Qt::LeftButton);
+        QCOMPARE(v.form->findChild<QLineEdit*>("Neuername")->text(), QStringLiteral("00"));
+        QVERIFY(!d->isVisible());
+    }
+};
+
+BB_WIDGET_TEST_MAIN(TestBatchRename, "screen-1280x1024.json")
+#include "tst_batchrename.moc"

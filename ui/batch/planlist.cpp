@@ -1,0 +1,187 @@
+#include "ui/batch/planlist.h"
+
+#include "core/exifdate.h"
+#include "platform/fileservice.h"
+#include "ui/batch/batchfolders.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+class PlanList::Model : public QAbstractTableModel {
+public:
+    explicit Model(QVector<bb::BatchStep> steps, QObject* parent)
+        : QAbstractTableModel(parent), m_steps(std::move(steps)), m_capture(m_steps.size()) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(m_steps.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : ColumnCount;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        const bb::BatchStep& s = m_steps[index.row()];
+        switch (index.column()) {
+        case OldName:
+            return s.oldName;
+        case NewName:
+            return s.skipped() ? QString() : s.newName;
+        case Modified:
+            return s.zeitstempel;
+        case Why:
+            return s.why();
+        case Capture:
+            return m_capture[index.row()];
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case OldName:
+            return QStringLiteral("Bisheriger Name");
+        case NewName:
+            return QStringLiteral("Neuer Name");
+        case Modified:
+            return QStringLiteral("Geändert");
+        case Why:
+            return QStringLiteral("Grund");
+        case Capture:
+            return QStringLiteral("Datum prüfen");
+        }
+        return {};
+    }
+
+    void setCapture(int row, const QString& text) {
+        m_capture[row] = text;
+        const QModelIndex at = index(row, Capture);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+
+private:
+    QVector<bb::BatchStep> m_steps;
+    QVector<QString> m_capture;
+};
+
+PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMaximizeButtonHint) {
+    setObjectName(QStringLiteral("Planliste"));
+    setWindowTitle(QStringLiteral("Geplante Umbenennung"));
+    setModal(true);
+
+    int renamed = 0;
+    int skipped = 0;
+    for (const bb::BatchStep& s : steps) {
+        renamed += s.result == bb::BatchStep::Result::Renamed;
+        skipped += s.skipped();
+    }
+    m_summaryText = steps.isEmpty()
+                        ? QStringLiteral("Mit diesen Optionen wird keine Datei umbenannt.")
+                        : QStringLiteral("%1 von %2 Dateien werden umbenannt, %3 übersprungen.")
+                              .arg(renamed)
+                              .arg(steps.size())
+                              .arg(skipped);
+    m_summary = new QLabel(m_summaryText, this);
+    m_summary->setObjectName(QStringLiteral("Zusammenfassung"));
+
+    m_model = new Model(steps, this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("Plan"));
+    m_view->setAccessibleName(QStringLiteral("Geplante Namen"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the first rows only: measuring ten thousand rows would hold up the opening.
+    m_view->horizontalHeader()->setResizeContentsPrecision(200);
+    m_view->resizeColumnsToContents();
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close =
+        buttons->addButton(QStringLiteral("Schliessen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("Schliessen"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_view);
+    layout->addWidget(buttons);
+    resize(760, 420);
+
+    startExifCheck(folder, steps);
+}
+
+PlanList::~PlanList() {
+    *m_stop = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps) {
+    struct Job {
+        int row;
+        QString path;
+        QString zeitstempel;
+    };
+    QVector<Job> jobs;
+    for (int row = 0; row < steps.size(); ++row) {
+        if (steps[row].oldName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            jobs.append({row, bb::joinPath(folder, steps[row].oldName), steps[row].zeitstempel});
+    }
+    if (jobs.isEmpty()) {
+        m_exifDone = true;
+        return;
+    }
+    // The window waits for the thread before it goes, so `self` outlives every use here; a queued
+    // call that arrives after the window went is dropped with it.
+    PlanList* self = this;
+    const std::shared_ptr<std::atomic_bool> stop = m_stop;
+    m_thread = QThread::create([jobs, stop, self] {
+        for (const Job& job : jobs) {
+            if (*stop)
+                return;
+            const QString capture =
+                bb::exifCaptureTime(bb::readFileHead(job.path, bb::kExifHeadBytes));
+            if (!bb::capturedAtOtherTime(capture, job.zeitstempel))
+                continue;
+            const int row = job.row;
+            QMetaObject::invokeMethod(
+                self, [self, row, capture] { self->markCapture(row, capture); },
+                Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->m_exifDone = true;
+                emit self->exifCheckDone();
+            },
+            Qt::QueuedConnection);
+    });
+    m_thread->start(QThread::LowPriority);
+}
+
+void PlanList::markCapture(int row, const QString& capture) {
+    m_model->setCapture(row, QStringLiteral("Aufnahme laut EXIF: ") + capture);
+    ++m_marked;
+    m_summary->setText(m_summaryText +
+                       QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
+                                      "Änderungsdatum ab.")
+                           .arg(m_marked));
+}

@@ -4,9 +4,9 @@
 #include "ui/batch/planlist.h"
 #include "ui/mainwindow/form1.h"
 
-#include "platform/borderedlabel.h"
-#include "platform/filelistbox.h"
 #include "platform/fileservice.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/filelistbox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -355,8 +355,8 @@ private slots:
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0001.JPG"));
         QCOMPARE(readFile(v.path("0828_1430 1.jpg")), QByteArray("IMG_0002.JPG"));
         QCOMPARE(readFile(v.path("0828_1430 2.jpg")), QByteArray("IMG_0003.jpg"));
-        QCOMPARE(v.form->state().datumtext, QStringLiteral("0828"));
-        QCOMPARE(v.form->paused, qint16(-1));
+        QCOMPARE(v.form->viewerState().datumtext, QStringLiteral("0828"));
+        QCOMPARE(v.form->viewerState().paused, qint16(-1));
         QVERIFY(v.t.prompts.asked.isEmpty());
         // The dialog was closed: the next touch makes a new one with the design values.
         QVERIFY(!v.form->findChild<frmBatchrename*>());
@@ -373,7 +373,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0001.JPG"));
         v.start();
-        v.form->paused = -1; // left over from a slideshow
+        v.form->viewerState().paused = -1; // left over from a slideshow
         v.batch([&](frmBatchrename* d) {
             d->Zeitformat[1]->click();
             if (closeButton)

@@ -2,12 +2,6 @@
 
 #include "platform/fileservice.h"
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace bb {
 
 LiveBatchFolder::LiveBatchFolder(const QString& folder, FileOps& fileOps)
@@ -38,28 +32,6 @@ QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type) {
     for (const QString& name : names)
         files.append({name, modificationTimeText(prefix + name)});
     return files;
-}
-
-QByteArray readFileHead(const QString& path, int bytes) {
-    // Without blocking: a pipe that took a photo's name must not hold up the reader.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArray();
-    QByteArray head;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        head.resize(bytes);
-        qsizetype got = 0;
-        while (got < bytes) {
-            const ssize_t n = ::read(fd, head.data() + got, size_t(bytes - got));
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        head.truncate(got);
-    }
-    ::close(fd);
-    return head;
 }
 
 PlannedFolder snapshotFolder(const QString& folder, const QStringList& types) {

@@ -29,10 +29,6 @@ private:
 // listing order), each with its modification time.
 QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type);
 
-// At most `bytes` bytes from the start of a file; fewer when it is shorter, none when it cannot
-// be read.
-QByteArray readFileHead(const QString& path, int bytes);
-
 // The folder as it stands, copied into memory for a plan of a run over `types`.
 PlannedFolder snapshotFolder(const QString& folder, const QStringList& types);
 

@@ -1,8 +1,8 @@
 #include "ui/batch/frmbatchrename.h"
 
-#include "platform/borderedlabel.h"
 #include "platform/numbertext.h"
-#include "platform/screen.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/screen.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,10 +38,10 @@ QString indexed(const char* name, int index) {
 } // namespace
 
 frmBatchrename::frmBatchrename(std::function<QString(const QString&)> neuerNameRechnen,
-                               qint16& paused, QWidget* parent)
+                               bb::ViewerState& viewer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_neuerNameRechnen(std::move(neuerNameRechnen)), m_paused(paused) {
+      m_neuerNameRechnen(std::move(neuerNameRechnen)), m_viewer(viewer) {
     setObjectName(QStringLiteral("frmBatchrename"));
     setWindowTitle(QStringLiteral("Optionen für Automatische Umbenennung eines Verzeichnisses"));
     setModal(true);
@@ -338,7 +338,7 @@ void frmBatchrename::Zeichenbis_LostFocus() {
 }
 
 void frmBatchrename::OKButton_Click() {
-    m_paused = -1;
+    m_viewer.paused = -1;
     hide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/newname.h"
+#include "ui/viewerstate.h"
 
 #include <QDialog>
 #include <QString>
@@ -30,9 +31,9 @@ class BorderedLabel;
 class frmBatchrename : public QDialog {
     Q_OBJECT
 public:
-    // `neuerNameRechnen` composes the preview of a file name; `paused` is the main window's
-    // go-ahead flag (-1 true, 0 false).
-    frmBatchrename(std::function<QString(const QString&)> neuerNameRechnen, qint16& paused,
+    // `neuerNameRechnen` composes the preview of a file name; "OK" sets the shared `paused`
+    // flag, the run's go-ahead.
+    frmBatchrename(std::function<QString(const QString&)> neuerNameRechnen, bb::ViewerState& viewer,
                    QWidget* parent);
     ~frmBatchrename() override;
 
@@ -107,7 +108,7 @@ private:
     void CancelButton_Click();
 
     std::function<QString(const QString&)> m_neuerNameRechnen;
-    qint16& m_paused;
+    bb::ViewerState& m_viewer;
     bool m_closed = false;
     std::array<QButtonGroup*, 4> m_groups{}; // Nameformat, Datumformat, Zeitformat, Nummerformat
 };

@@ -1,8 +1,8 @@
 #include "ui/batch/planlist.h"
 
 #include "core/exifdate.h"
+#include "platform/filereaders.h"
 #include "platform/fileservice.h"
-#include "ui/batch/batchfolders.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -157,8 +157,10 @@ void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep
         for (const Job& job : jobs) {
             if (*stop)
                 return;
-            const QString capture =
-                bb::exifCaptureTime(bb::readFileHead(job.path, bb::kExifHeadBytes));
+            QByteArray head(bb::kExifHeadBytes, Qt::Uninitialized);
+            head.truncate(
+                std::max<qsizetype>(0, bb::readFileStart(job.path, head.data(), head.size())));
+            const QString capture = bb::exifCaptureTime(head);
             if (!bb::capturedAtOtherTime(capture, job.zeitstempel))
                 continue;
             const int row = job.row;

@@ -185,7 +185,7 @@ private:
     QPointer<Form2> m_form2;
     SlidePrefetch* m_prefetch = nullptr;
     bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
-    // Batch rename of the folder, its plan and its undo (form1_batch.cpp).
+    // Batch rename of the folder, its plan and its undo (ui/batch/form1_batch.cpp).
     void Batchrename_Click();
     void showBatchPlan();
     void closeBatchDialog();

@@ -1,10 +1,6 @@
 // Showing the chosen picture: path line, extension, status line, viewer frame and preview.
 #include "ui/mainwindow/form1.h"
 
-#include "ui/batch/frmbatchrename.h"
-
-#include <QLineEdit>
-
 #include "core/headerprobe.h"
 #include "core/layout.h"
 #include "core/nameparts.h"
@@ -13,6 +9,7 @@
 #include "imaging/pictureloader.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
+#include "ui/batch/frmbatchrename.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
@@ -22,6 +19,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 

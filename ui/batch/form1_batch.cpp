@@ -2,15 +2,15 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/batchrun.h"
-#include "platform/borderedlabel.h"
 #include "platform/clock.h"
-#include "platform/dirlistbox.h"
-#include "platform/filelistbox.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "ui/batch/batchfolders.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"
+#include "widgets/borderedlabel.h"
+#include "widgets/dirlistbox.h"
+#include "widgets/filelistbox.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +37,8 @@ QString listed(const QStringList& lines) {
 frmBatchrename* Form1::batchDialog() {
     if (!m_batchDialog) {
         m_batchDialog = new frmBatchrename(
-            [this](const QString& altername) { return NeuerNameRechnen(altername); }, paused, this);
+            [this](const QString& altername) { return NeuerNameRechnen(altername); }, m_viewer,
+            this);
         connect(m_batchDialog, &frmBatchrename::planRequested, this, &Form1::showBatchPlan);
     }
     return m_batchDialog;
@@ -53,7 +54,7 @@ QString Form1::NeuerNameRechnen(const QString& altername) {
     const bb::NewName nn =
         bb::neuerNameRechnen(altername, options, bb::modificationTimeText(folder + altername),
                              [&](const QString& name) { return bb::fileExists(folder + name); });
-    m_state.datumtext = nn.datumtext;
+    m_viewer.datumtext = nn.datumtext;
     return nn.name;
 }
 
@@ -77,7 +78,7 @@ void Form1::Batchrename_Click() {
     dialog->Vorher->setText(sample);
     dialog->Nachher->setText(NeuerNameRechnen(sample));
     dialog->geaendert->setText(bb::modificationTimeText(folder + sample));
-    paused = 0;
+    m_viewer.paused = 0;
     dialog->exec();
     if (m_ending || !m_batchDialog)
         return;
@@ -86,7 +87,7 @@ void Form1::Batchrename_Click() {
         closeBatchDialog();
         return;
     }
-    if (paused != -1)
+    if (m_viewer.paused != -1)
         return;
 
     const bb::BatchOptions options = m_batchDialog->options();
@@ -108,7 +109,7 @@ void Form1::Batchrename_Click() {
     QApplication::restoreOverrideCursor();
     closeBatchDialog();
     if (result.composed)
-        m_state.datumtext = result.datumtext;
+        m_viewer.datumtext = result.datumtext;
     if (!done.isEmpty())
         m_batchUndo = done;
 

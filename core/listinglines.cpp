@@ -1,5 +1,7 @@
 #include "core/listinglines.h"
 
+#include "core/visibletext.h"
+
 namespace bb {
 
 namespace {
@@ -7,9 +9,14 @@ namespace {
 const QChar kTab(u'\t');
 const QLatin1String kLineEnd("\r\n");
 
-bool hasControl(const QString& text) {
+// Anything visibleText() would change: controls, bidirectional marks and overrides, the
+// stand-ins of bytes that were no valid text. Most names have none and are taken as they are.
+bool needsVisible(const QString& text) {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x061c || u == 0x200e || u == 0x200f ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) ||
+            (u >= 0xdc80 && u <= 0xdcff))
             return true;
     }
     return false;
@@ -37,11 +44,10 @@ char* twoDigits(char* at, int v) {
 }
 
 void appendField(QString& out, const QString& text) {
-    if (!hasControl(text)) {
+    if (needsVisible(text))
+        out += visibleText(text);
+    else
         out += text;
-        return;
-    }
-    out += listingField(text);
 }
 
 } // namespace
@@ -81,16 +87,7 @@ bool isSkippedListingName(const QString& name) {
 }
 
 QString listingField(const QString& text) {
-    if (!hasControl(text))
-        return text;
-    QString out = text;
-    for (QChar& c : out) {
-        if (c.unicode() < 0x20)
-            c = QChar(char16_t(0x2400 + c.unicode()));
-        else if (c.unicode() == 0x7f)
-            c = QChar(char16_t(0x2421));
-    }
-    return out;
+    return needsVisible(text) ? visibleText(text) : text;
 }
 
 void appendListingFileLine(QString& line, const ListedFile& f) {

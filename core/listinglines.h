@@ -39,8 +39,9 @@ QString listingFolderLine(const QString& folderName);
 // Field 2 of a subfolder's file: folder, "/", file, whatever the system's separator.
 QString listingSubfolderName(const QString& folderName, const QString& fileName);
 
-// A text as a field: a TAB, CR or LF in a name would split the line, so control characters are
-// written as their visible symbols (TAB as U+2409, LF as U+240A, DEL as U+2421).
+// A text as a field, as visibleText() shows it: a TAB, CR or LF in a name would split the line,
+// so controls are written as their visible symbols (TAB as U+2409, LF as U+240A); a byte that
+// was no valid text as "\xE4", so the line stays valid text and the byte can be read off it.
 QString listingField(const QString& text);
 
 // Progress in the status line.

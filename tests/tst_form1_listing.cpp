@@ -12,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +153,34 @@ private slots:
         files.sort();
         QCOMPARE(files, (QStringList{".versteckt.jpg", "Dateiliste.TXT", "Dateiliste.txt",
                                      "IMG_0042.JPG", "dateiliste.txt", "notizen.txt", "readme"}));
+    }
+
+    // A name from an old camera card that is no valid UTF-8 keeps its line, and the file stays
+    // valid text.
+    void undecodableName() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeFile(dir.filePath("a.txt"), "x");
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/Gr\xfc\xdf.jpg";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        TestServices t;
+        WorkingFolder cwd(work.path());
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        click(form);
+        const QByteArray written = readFile(work.filePath("Dateiliste.TXT"));
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8(written);
+        QVERIFY2(!utf8.hasError(), written.constData());
+        const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QStringList fields = lines[1].split('\t');
+        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields[0], QStringLiteral("jpg"));
+        QVERIFY2(fields[1].startsWith("Gr") && fields[1].endsWith(".jpg") && fields[1].size() > 6,
+                 qPrintable(fields[1]));
     }
 
     void atMost200Folders() {

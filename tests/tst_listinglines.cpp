@@ -1,4 +1,5 @@
 #include "core/listinglines.h"
+#include "platform/files/namebytes.h"
 
 #include <QTest>
 
@@ -72,6 +73,11 @@ void TestListingLines::fileLine_data() {
                "jpg\ta\xe2\x90\x89"
                "b\xe2\x90\x8a"
                "c\xe2\x90\xa1.jpg\t01.09.2002 09:00:00\t01.09.2002 09:00:00\t 1\t 0\t 0\r\n");
+    QTest::newRow("bytes that were no valid text")
+        << "jpg" << nameFromBytes("Gr\xfc\xdf.jpg") << "01.09.2002 09:00:00"
+        << "01.09.2002 09:00:00" << qint64(1) << qint64(0) << qint64(0)
+        << QByteArray("jpg\tGr\\xFC\\xDF.jpg\t01.09.2002 09:00:00\t01.09.2002 09:00:00\t 1\t 0\t"
+                      " 0\r\n");
     QTest::newRow("letters beyond ASCII")
         << "jpg" << QString::fromUtf8("Käse/Öl €.jpg") << "01.09.2002 09:00:00"
         << "01.09.2002 09:00:00" << qint64(7) << qint64(1) << qint64(2)

@@ -1,6 +1,6 @@
 #include "platform/files/filefacts.h"
 
-#include <QFile>
+#include "platform/files/namebytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@ FileFacts fileFacts(const QString& path) {
     struct statx stx {};
     const unsigned mask =
         STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, mask, &stx) != 0)
+    if (::statx(AT_FDCWD, nameToBytes(path).constData(), 0, mask, &stx) != 0)
         return f;
     return factsFromStatx(stx);
 }

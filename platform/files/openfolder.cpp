@@ -1,6 +1,6 @@
 #include "platform/files/openfolder.h"
 
-#include <QFile>
+#include "platform/files/namebytes.h"
 
 #include <cerrno>
 
@@ -22,7 +22,7 @@ bool usableName(const QString& name) {
 int openEntry(int folderFd, const QString& name) {
     int fd;
     do {
-        fd = ::openat(folderFd, QFile::encodeName(name).constData(),
+        fd = ::openat(folderFd, nameToBytes(name).constData(),
                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     return fd;
@@ -50,7 +50,7 @@ qsizetype readAndClose(int fd, char* buffer, qsizetype want) {
 OpenFolder::OpenFolder(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return;
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = ::open(nameToBytes(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 OpenFolder::~OpenFolder() {
@@ -62,7 +62,7 @@ FileFacts OpenFolder::facts(const QString& name) const {
     if (m_fd < 0 || !usableName(name))
         return {};
     struct statx stx {};
-    if (::statx(m_fd, QFile::encodeName(name).constData(), 0, kFactsMask, &stx) != 0)
+    if (::statx(m_fd, nameToBytes(name).constData(), 0, kFactsMask, &stx) != 0)
         return {};
     return factsFromStatx(stx);
 }

@@ -88,7 +88,7 @@ void Form1::dateiliste_Click() {
         out.write(bytes);
     };
 
-    // One file line; a file gone since the listing is left out. The header is probed as the
+    // One file line. The header is probed as the
     // picture display probes it, but through the folder held open.
     const auto listFile = [&](const bb::OpenFolder& folder, const QString& folderPath,
                               const QString& name, const QString& nameField) {
@@ -109,12 +109,12 @@ void Form1::dateiliste_Click() {
             m_viewer.bildhoehe = probe.height;
         }
         Infos->setText(Infos->text() + probe.suffix);
-        if (!facts.ok)
-            return;
+        // A file whose facts cannot be had (gone since the listing, say) keeps its line, with
+        // empty times and no length: the listing shows every name it found.
         listed.type = m_viewer.dateityp;
         listed.name = nameField;
-        listed.created = timeText(facts.created);
-        listed.modified = timeText(facts.modified);
+        listed.created = facts.ok ? timeText(facts.created) : QString();
+        listed.modified = facts.ok ? timeText(facts.modified) : QString();
         listed.length = facts.length;
         listed.width = m_viewer.bildbreite;
         listed.height = m_viewer.bildhoehe;

@@ -90,10 +90,14 @@ QImage decodePicture(QIODevice* device, QSize targetSize, qint64 budget) {
 
     const QSize full = reader.size();
     if (scaled && full.isValid() && full != targetSize) {
-        // A decoder that can decode at the asked size does it: libjpeg skips the detail it
-        // would throw away, a metafile is drawn at that size without loss. The others decode
-        // whole and are scaled once, smoothly.
-        if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // Below half the size libjpeg decodes at 1/2, 1/4 or 1/8 itself; above it a full decode
+        // and one smooth scale are faster (1600 x 1200 into 1030 x 772: 14 against 20 ms) and
+        // look the same. A drawing (the metafile plugin's format) is drawn at any asked size
+        // without loss. The others decode whole and are scaled once, smoothly.
+        const bool drawing = header.format == PictureFormat::Unknown;
+        const bool belowHalf =
+            targetSize.width() * 2 <= full.width() && targetSize.height() * 2 <= full.height();
+        if (reader.supportsOption(QImageIOHandler::ScaledSize) && (drawing || belowHalf)) {
             reader.setScaledSize(targetSize);
             QImage image = reader.read();
             if (!image.isNull() && image.size() != targetSize)

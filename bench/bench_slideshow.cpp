@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "imaging/pictureloader.h"
 #include "ui/mainwindow/form1.h"
-#include "ui/slideshow/slideprefetch.h"
+#include "imaging/picturedecoder.h"
 
 #include <QPushButton>
 
@@ -122,7 +122,7 @@ BENCHMARK(BM_PlainScaledDecode)->Unit(benchmark::kMillisecond);
 // (the seven seconds leave ample time for that) and notes when the show came back to wait again.
 class ChangeClock : public bb::Clock {
 public:
-    SlidePrefetch* prefetch = nullptr;
+    bb::PictureDecoder* decoder = nullptr;
     std::vector<double> changes; // seconds from the end of one wait to the start of the next
     double now() override { return wallSeconds(); }
     void restart() {
@@ -134,8 +134,8 @@ public:
         if (m_left > 0)
             changes.push_back(entered - m_left);
         QCoreApplication::processEvents();
-        while (prefetch && !prefetch->ready())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (decoder && decoder->decodesInFlight() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_left = wallSeconds();
     }
 
@@ -158,8 +158,8 @@ void BM_NextPictureChange(benchmark::State& state) {
     form.Form_Load();
     form.show();
     QPushButton* start = form.findChild<QPushButton*>(QStringLiteral("slideshow"));
-    start->click(); // the first show creates the prefetcher
-    clock.prefetch = form.findChild<SlidePrefetch*>();
+    start->click(); // the first show creates its decoder
+    clock.decoder = form.findChild<bb::PictureDecoder*>(QStringLiteral("slideshowDecoder"));
     for (auto _ : state) {
         clock.restart();
         start->click();

@@ -3,10 +3,14 @@
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/form2.h"
 
+#include "imaging/picturedecoder.h"
+#include "imaging/pictureloader.h"
 #include "widgets/borderedlabel.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -435,6 +439,36 @@ private slots:
         QCOMPARE(r.seen[1].box, QRect(0, 0, 1024, 768));
         QVERIFY(r.seen[1].stretch);
         QCOMPARE(r.seen[1].picture, QSize(1024, 768));
+    }
+
+    // Each picture is decoded once, at the size it is shown at: the next one during the wait.
+    void decodesEachPictureOnceAtItsShownSize() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("a.jpg"), jpeg(1600, 1200));
+        writeFile(dir.filePath("b.jpg"), jpeg(800, 600));
+        writeFile(dir.filePath("c.jpg"), jpeg(2000, 1000));
+        Run r(dir.path());
+        r.start(); // the first show brings the show's decoder
+        auto* decoder = r.form->findChild<bb::PictureDecoder*>("slideshowDecoder");
+        QVERIFY(decoder);
+        QMutex mutex;
+        QStringList decodes;
+        decoder->setDecodeFunction([&](const QString& path, QSize target) {
+            QMutexLocker lock(&mutex);
+            decodes << QFileInfo(path).fileName() + ' ' + QString::number(target.width()) + 'x' +
+                           QString::number(target.height());
+            return bb::loadPicture(path, target);
+        });
+        QVector<int> inFlight;
+        r.watch([&](int) { inFlight << decoder->decodesInFlight(); });
+        r.start();
+        QCOMPARE(r.seen.size(), 3);
+        QCOMPARE(r.seen[2].picture, QSize(1024, 510));
+        // Each wait but the last begins with the next picture's decode under way.
+        QCOMPARE(inFlight, QVector<int>({1, 1, 0}));
+        QTRY_COMPARE(decoder->decodesInFlight(), 0);
+        QMutexLocker lock(&mutex);
+        QCOMPARE(decodes, QStringList({"a.jpg 1024x768", "b.jpg -1x-1", "c.jpg 1024x510"}));
     }
 
     void closingTheMainWindowEndsTheShowAtOnce() {

@@ -6,7 +6,6 @@ bb_add_test(tst_form1_settings SOURCES tst_form1_settings.cpp support/fakeservic
 bb_add_test(tst_form2 SOURCES tst_form2.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
 bb_add_test(tst_screensaver SOURCES tst_screensaver.cpp LIBS bb_ui Qt6::DBus)
 bb_add_test(tst_form1_accessibility SOURCES tst_form1_accessibility.cpp support/viewer.h LIBS bb_ui)
-bb_add_test(tst_slideprefetch SOURCES tst_slideprefetch.cpp LIBS bb_ui)
 bb_add_test(tst_form1_browsing SOURCES tst_form1_browsing.cpp support/fakeservices.h LIBS bb_ui)
 bb_add_test(tst_form1_listing SOURCES tst_form1_listing.cpp support/fakeservices.h support/smalldisk.h LIBS bb_ui)
 bb_add_test(tst_batchrename SOURCES tst_batchrename.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)

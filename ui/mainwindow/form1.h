@@ -19,7 +19,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Form2;
-class SlidePrefetch;
 class QTimer;
 class frmBatchrename;
 
@@ -183,7 +182,7 @@ private:
     void Warten(double seconds);
     bool slideshowShown() const;
     QPointer<Form2> m_form2;
-    SlidePrefetch* m_prefetch = nullptr;
+    bb::PictureDecoder* m_slideDecoder = nullptr; // the next picture, during the wait
     bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
     // Batch rename of the folder, its plan and its undo (ui/batch/form1_batch.cpp).
     void Batchrename_Click();

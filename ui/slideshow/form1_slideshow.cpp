@@ -9,11 +9,13 @@
 #include "platform/fileservice.h"
 #include "ui/slideshow/form2.h"
 #include "ui/slideshow/screensaver.h"
-#include "ui/slideshow/slideprefetch.h"
 #include "widgets/filelistbox.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QScreen>
+
+#include <limits>
 
 namespace {
 
@@ -60,7 +62,7 @@ void Form1::slideshow_Click() {
     const double sh = area.height();
     m_viewer.paused = 0;
 
-    Form2* show = form2();
+    QPointer<Form2> show = form2();
     // By geometry, so the window covers the screen with no window manager to make it full screen.
     show->setGeometry(area);
     show->show();
@@ -80,8 +82,12 @@ void Form1::slideshow_Click() {
     bb::PatternListing listing;
     QString current = listing.first(folder + QStringLiteral("*.jpg"));
 
-    if (!m_prefetch)
-        m_prefetch = new SlidePrefetch(this);
+    if (!m_slideDecoder) {
+        m_slideDecoder = new bb::PictureDecoder(this);
+        m_slideDecoder->setObjectName(QStringLiteral("slideshowDecoder"));
+        // Only the next picture is kept; the shown one belongs to the window alone.
+        m_slideDecoder->setCacheLimits(1, std::numeric_limits<qint64>::max());
+    }
     if (!m_screenSaver)
         m_screenSaver = new bb::ScreenSaverInhibitor(this);
     m_screenSaver->inhibit(QStringLiteral("Diaschau"));
@@ -95,10 +101,33 @@ void Form1::slideshow_Click() {
         return p;
     };
 
+    // The picture at `size`: decoded during the wait before, or else now, off this thread, with
+    // the events running meanwhile. Null when it cannot be decoded or the show ended meanwhile.
+    auto decoded = [&](const QString& path, QSize size) {
+        QImage image = m_slideDecoder->cached(path, size);
+        if (image.isNull()) {
+            QEventLoop loop;
+            const quint64 ticket = m_slideDecoder->request(path, size);
+            connect(m_slideDecoder, &bb::PictureDecoder::ready, &loop,
+                    [&](quint64 answered, const QImage& got) {
+                        if (answered != ticket)
+                            return;
+                        image = got;
+                        loop.quit();
+                    });
+            connect(this, &Form1::ending, &loop, &QEventLoop::quit);
+            loop.exec();
+            m_slideDecoder->dropRequest();
+        }
+        m_slideDecoder->forget(path);
+        return image;
+    };
+
+    QString prefetched;
     do {
         if (current.isEmpty())
             break;
-        show = m_form2;
+        show = m_form2.data();
         const QString path = folder + current;
         BildgroesseLesen(path);
         const qint64 W = m_viewer.bildbreite;
@@ -115,7 +144,9 @@ void Form1::slideshow_Click() {
         // Decoded for the screen's device pixels, so a high-density screen shows it sharp.
         const qreal dpr = show->devicePixelRatioF();
         const QSize logical = p.decodeSize();
-        QImage picture = m_prefetch->take(path, logical.isValid() ? logical * dpr : logical);
+        QImage picture = decoded(path, logical.isValid() ? logical * dpr : logical);
+        if (!show || !slideshowShown() || isEnding())
+            break;
         const bool decodable = !picture.isNull();
         if (logical.isValid())
             picture.setDevicePixelRatio(dpr);
@@ -132,7 +163,8 @@ void Form1::slideshow_Click() {
             const qint64 nextW = probe.sizeFound ? probe.width : W;
             const qint64 nextH = probe.sizeFound ? probe.height : H;
             const QSize nextSize = placement(nextW, nextH, nextPath).decodeSize();
-            m_prefetch->start(nextPath, nextSize.isValid() ? nextSize * dpr : nextSize);
+            m_slideDecoder->prefetch(nextPath, nextSize.isValid() ? nextSize * dpr : nextSize);
+            prefetched = nextPath;
         }
         // The picture is on the screen before its seconds begin.
         show->repaint();
@@ -145,7 +177,8 @@ void Form1::slideshow_Click() {
             });
     } while (slideshowShown() && !isEnding() && !current.isEmpty());
 
-    m_prefetch->clear();
+    // A picture decoded for a turn that never came is not kept.
+    m_slideDecoder->forget(prefetched);
     m_screenSaver->release();
     if (isEnding())
         return;

@@ -413,7 +413,7 @@ void Player::createFont(const Record& r) {
     const QString key = font.face.trimmed().toLower();
     if (key == QLatin1String("symbol"))
         font.signs = FontObject::Signs::Symbol;
-    else if (key.startsWith(QLatin1String("wingdings")))
+    else if (key == QLatin1String("wingdings")) // Wingdings 2 and 3 hold other signs
         font.signs = FontObject::Signs::Wingdings;
     addObject(font);
 }

@@ -7,7 +7,7 @@
 //   wmfcompare [--out DIR] FILE.wmf|FOLDER ...
 //
 // With --out every file also gets DIR/NAME.png: ours, the reference, and the difference
-// (red: missing, blue: extra).
+// (red: missing, blue: extra); a file without a reference gets its picture alone.
 
 #include "imaging/wmf/wmfplayer.h"
 
@@ -150,6 +150,18 @@ int main(int argc, char** argv) {
         const QFileInfo info(file);
         // NAME.ref.png, and NAME_wmf_ref.png where Windows drew one (as Pillow keeps them).
         const QString base = info.completeBaseName();
+        if (!QFileInfo::exists(info.dir().filePath(base + ".ref.png")) &&
+            !QFileInfo::exists(info.dir().filePath(base + "_wmf_ref.png"))) {
+            // No second opinion: the picture alone, to be looked at.
+            QFile f(file);
+            const QImage ours =
+                f.open(QIODevice::ReadOnly) ? bb::wmf::render(f.readAll()) : QImage();
+            if (!outDir.isEmpty())
+                ours.save(QDir(outDir).filePath(base + ".png"));
+            out << "| " << info.fileName() << " | " << ours.width() << "x" << ours.height()
+                << " | - | - | - |\n";
+            continue;
+        }
         for (const QString& suffix : {QStringLiteral(".ref.png"), QStringLiteral("_wmf_ref.png")}) {
             const QString ref = info.dir().filePath(base + suffix);
             if (!QFileInfo::exists(ref))

@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,46 +60,81 @@ std::vector<bool> grown(const std::vector<bool>& ink, int w, int h) {
 
 struct Score {
     QSize ours, ref;
-    double missing = 0, extra = 0;
+    double missing = 0, extra = 0;               // the pictures as they are
+    double alignedMissing = 0, alignedExtra = 0; // their ink boxes laid onto each other
 };
+
+QRect inkBox(const QImage& image) {
+    const std::vector<bool> ink = inkOf(image);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ink[size_t(y) * image.width() + x])
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Missing and extra ink of `ours` against `ref` (one size), in per cent of the reference's ink;
+// `diff` gets the picture of it.
+std::pair<double, double> measure(const QImage& ours, const QImage& ref, QImage* diff) {
+    const int w = ref.width(), h = ref.height();
+    const std::vector<bool> a = inkOf(ours), b = inkOf(ref);
+    const std::vector<bool> ga = grown(a, w, h), gb = grown(b, w, h);
+    qint64 refInk = 0, missing = 0, extra = 0;
+    if (diff) {
+        *diff = QImage(ref.size(), QImage::Format_RGB32);
+        diff->fill(Qt::white);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            refInk += b[i];
+            QRgb c = 0;
+            if (b[i] && !ga[i]) {
+                ++missing;
+                c = qRgb(220, 0, 0);
+            } else if (a[i] && !gb[i]) {
+                ++extra;
+                c = qRgb(0, 0, 220);
+            } else if (a[i] || b[i]) {
+                c = qRgb(200, 200, 200);
+            }
+            if (diff && c)
+                diff->setPixel(x, y, c);
+        }
+    const double base = double(qMax<qint64>(1, refInk));
+    return {100.0 * missing / base, 100.0 * extra / base};
+}
 
 Score compare(const QString& wmfPath, const QString& refPath, const QString& outDir) {
     Score s;
     QFile f(wmfPath);
     if (!f.open(QIODevice::ReadOnly))
         return s;
-    const QImage ours = bb::wmf::render(f.readAll());
+    const QImage ours = bb::wmf::render(f.readAll()).convertToFormat(QImage::Format_RGB32);
     const QImage ref = QImage(refPath).convertToFormat(QImage::Format_RGB32);
     s.ours = ours.size();
     s.ref = ref.size();
     if (ours.isNull() || ref.isNull())
         return s;
-    const QImage scaled = ours.scaled(ref.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB32);
-    const int w = ref.width(), h = ref.height();
-    const std::vector<bool> a = inkOf(scaled), b = inkOf(ref);
-    const std::vector<bool> ga = grown(a, w, h), gb = grown(b, w, h);
-    qint64 refInk = 0, missing = 0, extra = 0;
-    QImage diff(ref.size(), QImage::Format_RGB32);
-    diff.fill(Qt::white);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * w + x;
-            refInk += b[i];
-            if (b[i] && !ga[i]) {
-                ++missing;
-                diff.setPixel(x, y, qRgb(220, 0, 0));
-            } else if (a[i] && !gb[i]) {
-                ++extra;
-                diff.setPixel(x, y, qRgb(0, 0, 220));
-            } else if (a[i] || b[i]) {
-                diff.setPixel(x, y, qRgb(200, 200, 200));
-            }
-        }
-    const double base = double(qMax<qint64>(1, refInk));
-    s.missing = 100.0 * missing / base;
-    s.extra = 100.0 * extra / base;
+    const QImage scaled = ours.scaled(ref.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage diff;
+    std::tie(s.missing, s.extra) = measure(scaled, ref, &diff);
+
+    // Renderers differ in where they put the picture within its frame (one fits the drawn
+    // box to the picture); laid box on box, what remains is what each draws.
+    const QRect mine = inkBox(ours), theirs = inkBox(ref);
+    if (!mine.isEmpty() && !theirs.isEmpty()) {
+        QImage laid(ref.size(), QImage::Format_RGB32);
+        laid.fill(Qt::white);
+        QPainter p(&laid);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(theirs), ours, QRectF(mine));
+        p.end();
+        std::tie(s.alignedMissing, s.alignedExtra) = measure(laid, ref, nullptr);
+    }
     if (!outDir.isEmpty()) {
+        const int w = ref.width(), h = ref.height();
         QImage sheet(3 * w + 20, h, QImage::Format_RGB32);
         sheet.fill(qRgb(128, 128, 128));
         QPainter p(&sheet);
@@ -143,9 +179,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTextStream out(stdout);
-    out << QStringLiteral("| file | our size | ref size | missing %% | extra %% |\n")
-               .replace(QLatin1String("%%"), QLatin1String("%"));
-    out << "|---|---|---|---|---|\n";
+    out << "| file | our size | ref size | missing % | extra % | aligned missing % | aligned extra "
+           "% "
+           "|\n";
+    out << "|---|---|---|---|---|---|---|\n";
     for (const QString& file : files) {
         const QFileInfo info(file);
         // NAME.ref.png, and NAME_wmf_ref.png where Windows drew one (as Pillow keeps them).
@@ -159,7 +196,7 @@ int main(int argc, char** argv) {
             if (!outDir.isEmpty())
                 ours.save(QDir(outDir).filePath(base + ".png"));
             out << "| " << info.fileName() << " | " << ours.width() << "x" << ours.height()
-                << " | - | - | - |\n";
+                << " | - | - | - | - | - |\n";
             continue;
         }
         for (const QString& suffix : {QStringLiteral(".ref.png"), QStringLiteral("_wmf_ref.png")}) {
@@ -171,7 +208,9 @@ int main(int argc, char** argv) {
             out << "| " << info.fileName() << (windows ? " (Windows)" : "") << " | "
                 << s.ours.width() << "x" << s.ours.height() << " | " << s.ref.width() << "x"
                 << s.ref.height() << " | " << QString::number(s.missing, 'f', 1) << " | "
-                << QString::number(s.extra, 'f', 1) << " |\n";
+                << QString::number(s.extra, 'f', 1) << " | "
+                << QString::number(s.alignedMissing, 'f', 1) << " | "
+                << QString::number(s.alignedExtra, 'f', 1) << " |\n";
         }
     }
     return 0;

@@ -214,7 +214,8 @@ QRectF playInto(QImage& image, Bytes file, const Header& header, const Frame& fr
 // spills over one side and leaves paper on the other. Windows' own conversion then shows the
 // drawing whole; so do we, moving it into the box (never scaling) when it fits there.
 std::optional<QPointF> misplacement(Bytes file, const Header& header, const Frame& frame,
-                                    const Limits& limits, QSize size, const QRectF& shapes) {
+                                    const Limits& limits, const QElapsedTimer& clock, QSize size,
+                                    const QRectF& shapes) {
     const double tolerance = qMax(2.0, 0.02 * qMax(size.width(), size.height()));
     const bool spills = shapes.left() < -tolerance || shapes.top() < -tolerance ||
                         shapes.right() > size.width() + tolerance ||
@@ -222,7 +223,9 @@ std::optional<QPointF> misplacement(Bytes file, const Header& header, const Fram
     if (!spills || shapes.width() > size.width() + tolerance ||
         shapes.height() > size.height() + tolerance)
         return std::nullopt;
-    const QRectF drawn = drawnBounds(file, header, limits, frame); // text included
+    Limits rest = limits; // the measuring shares the playback's time
+    rest.maxMilliseconds = int(qMax<qint64>(0, limits.maxMilliseconds - clock.elapsed()));
+    const QRectF drawn = drawnBounds(file, header, rest, frame); // text included
     const double slack = tolerance * frame.rect.width() / size.width();
     if (drawn.isNull() || drawn.width() > frame.rect.width() + slack ||
         drawn.height() > frame.rect.height() + slack)
@@ -253,7 +256,7 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
     }
     const QRectF shapes = playInto(image, file, *header, frame, limits, clock, result);
     if (header->placeable && result.stop != Stop::TimeLimit && result.stop != Stop::RecordLimit) {
-        if (const auto shift = misplacement(file, *header, frame, limits, size, shapes)) {
+        if (const auto shift = misplacement(file, *header, frame, limits, clock, size, shapes)) {
             frame.shift = *shift;
             PlayResult again = result;
             playInto(image, file, *header, frame, limits, clock, again);

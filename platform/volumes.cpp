@@ -1,25 +1,18 @@
 #include "platform/volumes.h"
 
+#include "platform/mounts.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStorageInfo>
 
-#include <algorithm>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace bb {
 
 namespace {
-
-// Kernel and container file systems that no user thinks of as a drive.
-bool isPseudoFileSystem(const QByteArray& type) {
-    static const QSet<QByteArray> pseudo = {
-        "proc",       "sysfs",    "devtmpfs", "devpts",   "cgroup",          "cgroup2",
-        "pstore",     "bpf",      "tracefs",  "debugfs",  "securityfs",      "mqueue",
-        "hugetlbfs",  "configfs", "fusectl",  "autofs",   "binfmt_misc",     "efivarfs",
-        "rpc_pipefs", "nsfs",     "ramfs",    "squashfs", "overlay_internal"};
-    return pseudo.contains(type);
-}
 
 bool isUnder(const QString& path, const QString& root) {
     if (root == QLatin1String("/"))
@@ -27,29 +20,28 @@ bool isUnder(const QString& path, const QString& root) {
     return path == root || path.startsWith(root + QLatin1Char('/'));
 }
 
+QString userName() {
+    const passwd* pw = getpwuid(getuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");
+}
+
 } // namespace
 
 QVector<Volume> SystemVolumes::list() const {
-    QVector<Volume> out;
-    QSet<QString> seen;
-    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
-        if (!info.isValid() || isPseudoFileSystem(info.fileSystemType()))
-            continue;
-        const QString root = info.rootPath();
-        if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys")) ||
-            root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run")) ||
-            seen.contains(root))
-            continue;
-        seen.insert(root);
-        QString name = info.displayName();
-        if (name == root)
-            name = QString::fromLocal8Bit(info.device());
-        out.append({root, name});
+    QVector<MountEntry> mounts;
+    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
+    if (mountInfo.open(QIODevice::ReadOnly)) {
+        // A proc file has no size; read it to its end.
+        for (const QByteArray& line : mountInfo.readAll().split('\n'))
+            if (auto m = parseMountInfoLine(line))
+                mounts.append(*m);
     }
-    if (!seen.contains(QStringLiteral("/")))
-        out.append({QStringLiteral("/"), QStringLiteral("System")});
-    std::sort(out.begin(), out.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    QVector<Volume> out;
+    for (const DrivePlace& place : drivePlaces(mounts, QDir::homePath(), userName())) {
+        const QStorageInfo info(place.root);
+        const QString volumeName = info.isValid() ? info.name() : QString();
+        out.append({place.root, driveLabel(place, volumeName, info.isValid() ? info.bytesTotal() : 0)});
+    }
     return out;
 }
 

@@ -5,10 +5,11 @@
 
 namespace bb {
 
-// A drive: on Linux a mounted volume, named by its root folder.
+// A drive: on Linux a place a user keeps pictures (the root, the home folder, a mounted
+// volume), named by its folder.
 struct Volume {
-    QString root; // "/" or "/media/anna/USB"
-    QString name; // volume label or device, for the drive selector
+    QString root; // "/", "/home/anna" or "/media/anna/FOTOS"
+    QString name; // what the drive selector shows: "FOTOS (31,9 GB)"
 };
 
 // The drives of this system. Behind an interface so a test can offer a drive without a medium.

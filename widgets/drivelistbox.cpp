@@ -17,9 +17,10 @@ void DriveListBox::fill() {
     const QString keep = drive();
     m_list = m_volumes->list();
     clear();
-    for (const Volume& v : m_list)
-        addItem(v.name.isEmpty() ? v.root
-                                 : v.root + QStringLiteral("  [") + v.name + QStringLiteral("]"));
+    for (const Volume& v : m_list) {
+        addItem(v.name.isEmpty() ? v.root : v.name);
+        setItemData(count() - 1, v.root, Qt::ToolTipRole);
+    }
     int index = -1;
     for (int i = 0; i < m_list.size(); ++i)
         if (m_list[i].root == keep)

@@ -6,7 +6,7 @@
 
 namespace bb {
 
-// The drive selector: one entry per mounted volume, showing its root and name.
+// The drive selector: one entry per drive, showing its name (its folder when it has none).
 class DriveListBox : public QComboBox {
     Q_OBJECT
 public:

@@ -1,13 +1,16 @@
 #include "platform/appinfo.h"
 #include "platform/clock.h"
+#include "platform/commandline.h"
 #include "platform/fileservice.h"
 #include "platform/services.h"
+#include "platform/settingslocation.h"
 #include "platform/volumes.h"
 #include "ui/mainwindow/form1.h"
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
 #include <QStyleFactory>
 #include <QtPlugin>
 
@@ -28,22 +31,63 @@ bb::Services realServices(bb::QtPrompts& prompts) {
     s.clock = &clock;
     s.fileOps = &fileOps;
     s.programFolder = bb::programFolder();
+    s.startFolder = bb::defaultStartFolder(s.programFolder);
+    s.configFolders = bb::settingsConfigFolders();
     s.version = bb::buildVersion();
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;
 }
 
+void writeLine(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    if (QGuiApplication::primaryScreen() == nullptr) {
-        std::fprintf(stderr, "Bildbetrachter: keine Anzeige gefunden.\n");
+    // The command line and the display are checked before the toolkit starts: its own answer to
+    // a missing display is an abort in English.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    const bb::CommandLine command = bb::parseCommandLine(args, QDir::currentPath());
+    switch (command.action) {
+    case bb::CommandLine::Action::Help:
+        writeLine(stdout, bb::usageText());
+        return 0;
+    case bb::CommandLine::Action::Version:
+        writeLine(stdout, bb::versionText(bb::buildVersion()));
+        return 0;
+    case bb::CommandLine::Action::Error:
+        writeLine(stderr, command.error);
+        writeLine(stderr, QStringLiteral("Mehr dazu: bildbetrachter --help"));
+        return 2;
+    case bb::CommandLine::Action::Run:
+        break;
+    }
+    const std::optional<QString> platform =
+        bb::platformToUse(bb::displayEnvironment(command.platform));
+    if (!platform) {
+        writeLine(stderr, bb::noDisplayText());
         return 1;
     }
+    if (!platform->isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform->toLocal8Bit());
+
+    QApplication::setApplicationName(QStringLiteral("bildbetrachter"));
+    QApplication::setApplicationVersion(bb::versionText(bb::buildVersion()).section(' ', 1));
+    // Wayland names the window after its desktop file, so the dock shows the right icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BB_APP_ID));
+    QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     bb::QtPrompts prompts;
-    const bb::Services services = realServices(prompts);
+    bb::Services services = realServices(prompts);
+    if (!command.folder.isEmpty()) {
+        services.startFolder = command.folder;
+        services.startFile = command.file;
+    }
     Form1 form(services);
     prompts.setParent(&form);
     form.Form_Load();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace bb {
 
@@ -11,6 +13,15 @@ AppVersion buildVersion() {
 
 QString programFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+QString defaultStartFolder(const QString& programFolder) {
+    if (QFileInfo(programFolder).isWritable())
+        return programFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QDir::toNativeSeparators(pictures);
+    return QDir::toNativeSeparators(QDir::homePath());
 }
 
 } // namespace bb

@@ -31,22 +31,35 @@ QString unescaped(const QByteArray& field) {
 
 // Memory, kernel and packaging file systems: nothing a user keeps pictures on.
 bool isSystemFileSystem(const QString& type) {
-    static const QSet<QString> system = {
-        QStringLiteral("proc"),          QStringLiteral("sysfs"),
-        QStringLiteral("devtmpfs"),      QStringLiteral("devpts"),
-        QStringLiteral("tmpfs"),         QStringLiteral("ramfs"),
-        QStringLiteral("overlay"),       QStringLiteral("squashfs"),
-        QStringLiteral("cgroup"),        QStringLiteral("cgroup2"),
-        QStringLiteral("pstore"),        QStringLiteral("bpf"),
-        QStringLiteral("tracefs"),       QStringLiteral("debugfs"),
-        QStringLiteral("securityfs"),    QStringLiteral("mqueue"),
-        QStringLiteral("hugetlbfs"),     QStringLiteral("configfs"),
-        QStringLiteral("fusectl"),       QStringLiteral("binfmt_misc"),
-        QStringLiteral("efivarfs"),      QStringLiteral("rpc_pipefs"),
-        QStringLiteral("nsfs"),          QStringLiteral("nfsd"),
-        QStringLiteral("selinuxfs"),     QStringLiteral("fuse.portal"),
-        QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("fuse.snapfuse"),
-        QStringLiteral("fuse.lxcfs")};
+    static const QSet<QString> system = {QStringLiteral("proc"),
+                                         QStringLiteral("sysfs"),
+                                         QStringLiteral("devtmpfs"),
+                                         QStringLiteral("devpts"),
+                                         QStringLiteral("tmpfs"),
+                                         QStringLiteral("ramfs"),
+                                         QStringLiteral("overlay"),
+                                         QStringLiteral("squashfs"),
+                                         QStringLiteral("cgroup"),
+                                         QStringLiteral("cgroup2"),
+                                         QStringLiteral("pstore"),
+                                         QStringLiteral("bpf"),
+                                         QStringLiteral("tracefs"),
+                                         QStringLiteral("debugfs"),
+                                         QStringLiteral("securityfs"),
+                                         QStringLiteral("mqueue"),
+                                         QStringLiteral("hugetlbfs"),
+                                         QStringLiteral("configfs"),
+                                         QStringLiteral("fusectl"),
+                                         QStringLiteral("binfmt_misc"),
+                                         QStringLiteral("efivarfs"),
+                                         QStringLiteral("rpc_pipefs"),
+                                         QStringLiteral("nsfs"),
+                                         QStringLiteral("nfsd"),
+                                         QStringLiteral("selinuxfs"),
+                                         QStringLiteral("fuse.portal"),
+                                         QStringLiteral("fuse.gvfsd-fuse"),
+                                         QStringLiteral("fuse.snapfuse"),
+                                         QStringLiteral("fuse.lxcfs")};
     return system.contains(type);
 }
 
@@ -98,9 +111,8 @@ QVector<DrivePlace> drivePlaces(const QVector<MountEntry>& mounts, const QString
     // A later mount on the same folder hides the earlier one.
     QVector<MountEntry> visible;
     for (const MountEntry& m : mounts) {
-        auto same = std::find_if(visible.begin(), visible.end(), [&](const MountEntry& v) {
-            return v.mountPoint == m.mountPoint;
-        });
+        auto same = std::find_if(visible.begin(), visible.end(),
+                                 [&](const MountEntry& v) { return v.mountPoint == m.mountPoint; });
         if (same != visible.end())
             visible.erase(same);
         visible.append(m);

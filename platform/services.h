@@ -3,6 +3,7 @@
 #include "platform/appinfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,9 @@ struct Services {
     Clock* clock = nullptr;
     FileOps* fileOps = nullptr;
     QString programFolder;
+    QString startFolder;       // the folder start-up opens; "" for the program's folder
+    QString startFile;         // the name of a file in it to show at once; "" for none
+    QStringList configFolders; // searched for the settings file after the program's folder
     AppVersion version;
     std::function<void()> endProgram;
 };

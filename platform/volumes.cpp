@@ -40,7 +40,8 @@ QVector<Volume> SystemVolumes::list() const {
     for (const DrivePlace& place : drivePlaces(mounts, QDir::homePath(), userName())) {
         const QStorageInfo info(place.root);
         const QString volumeName = info.isValid() ? info.name() : QString();
-        out.append({place.root, driveLabel(place, volumeName, info.isValid() ? info.bytesTotal() : 0)});
+        out.append(
+            {place.root, driveLabel(place, volumeName, info.isValid() ? info.bytesTotal() : 0)});
     }
     return out;
 }

@@ -68,6 +68,30 @@ private slots:
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("Drive1"));
     }
 
+    void startsOnTheFileAndSettingsOfTheCommandLine() {
+        // Started as "bildbetrachter <folder>/b.jpg" from a system folder without settings; the
+        // settings file lies in the user's config folder.
+        QTemporaryDir program, pictures, config;
+        writeFile(pictures.filePath("a.jpg"));
+        QVERIFY(QFile::copy(QStringLiteral(BB_TESTDATA "/../../samples/Sonnenuntergang.jpg"),
+                            pictures.filePath("b.jpg")));
+        writeFile(config.filePath("tolmara.ini"), "Key=Urlaub\r\n");
+        TestServices t;
+        bb::Services s = t.make(program.path());
+        s.startFolder = pictures.path();
+        s.startFile = QStringLiteral("b.jpg");
+        s.configFolders = {config.filePath("fehlt"), config.path()};
+        Form1 form(s);
+        form.Form_Load();
+
+        QCOMPARE(form.findChild<bb::DirListBox*>("Dir1")->path(), pictures.path());
+        QCOMPARE(form.findChild<bb::FileListBox*>("File1")->listIndex(), 1);
+        QCOMPARE(form.findChild<QLabel*>("Pfad")->text(), pictures.filePath("b.jpg"));
+        QVERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Urlaub"));
+    }
+
     void captionFollowsVersion_data() {
         QTest::addColumn<int>("major");
         QTest::addColumn<int>("minor");

@@ -115,8 +115,7 @@ void TestMounts::drivePlaces_data() {
                           "41 22 7:1 / /mnt/snapimage ro - squashfs /dev/loop1 ro"}
         << base;
     QTest::newRow("mount in a hidden folder of home")
-        << QByteArrayList{"42 27 0:62 / /home/anna/.cache/doc rw - fuse.portal portal rw"}
-        << base;
+        << QByteArrayList{"42 27 0:62 / /home/anna/.cache/doc rw - fuse.portal portal rw"} << base;
     QTest::newRow("ISO image on a loop device under /mnt")
         << QByteArrayList{"43 22 7:2 / /mnt/cd ro - iso9660 /dev/loop2 ro"}
         << base + QStringList{"/mnt/cd"};
@@ -129,8 +128,8 @@ void TestMounts::drivePlaces_data() {
 void TestMounts::drivePlaces() {
     QFETCH(QByteArrayList, extra);
     QFETCH(QStringList, expected);
-    const QVector<DrivePlace> places =
-        bb::drivePlaces(parsed(kDesktop + extra), QStringLiteral("/home/anna"), QStringLiteral("anna"));
+    const QVector<DrivePlace> places = bb::drivePlaces(
+        parsed(kDesktop + extra), QStringLiteral("/home/anna"), QStringLiteral("anna"));
     QCOMPARE(roots(places), expected);
     QCOMPARE(places[0].kind, DrivePlace::Kind::Computer);
     QCOMPARE(places[1].kind, DrivePlace::Kind::Home);
@@ -162,9 +161,8 @@ void TestMounts::driveLabel_data() {
     const int computer = int(DrivePlace::Kind::Computer);
     const int home = int(DrivePlace::Kind::Home);
     const int volume = int(DrivePlace::Kind::Volume);
-    QTest::newRow("card by its volume name")
-        << volume << "/media/anna/sdb1" << true << "FOTOS" << qint64(31'914'983'424)
-        << "FOTOS (31,9 GB)";
+    QTest::newRow("card by its volume name") << volume << "/media/anna/sdb1" << true << "FOTOS"
+                                             << qint64(31'914'983'424) << "FOTOS (31,9 GB)";
     QTest::newRow("no volume name: the folder's name")
         << volume << "/mnt/archiv" << true << "" << qint64(2'000'398'934'016) << "archiv (2,0 TB)";
     QTest::newRow("size unknown") << volume << "/mnt/nas" << true << "" << qint64(0) << "nas";

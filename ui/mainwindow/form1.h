@@ -120,6 +120,7 @@ private:
 
     // Start-up and browsing (form1_startup.cpp).
     void runStartupStep(const std::function<void()>& step);
+    void showStartFile();
     void showStartupError(int number, const QString& description);
     void Drive1_Change();
     void Dir1_Change();

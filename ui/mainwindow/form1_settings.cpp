@@ -6,13 +6,14 @@
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
+#include "platform/settingslocation.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 void Form1::EinstellungenLesen() {
-    const QString path = bb::settingsFilePath(m_services.programFolder);
-    if (!bb::fileExists(path)) {
+    const QString path = bb::findSettingsFile(m_services.programFolder, m_services.configFolders);
+    if (path.isEmpty()) {
         m_services.prompts->beep();
         m_services.prompts->messageBox(bb::missingSettingsPrompt(m_services.programFolder),
                                        bb::missingSettingsTitle(), bb::PromptButtons::Ok);

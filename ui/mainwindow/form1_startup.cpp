@@ -10,6 +10,8 @@
 #include "widgets/picturebox.h"
 #include "widgets/screen.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -21,7 +23,8 @@ void Form1::Form_Load() {
     if (m_loaded)
         return;
     m_loaded = true;
-    const QString folder = m_services.programFolder;
+    const QString folder =
+        m_services.startFolder.isEmpty() ? m_services.programFolder : m_services.startFolder;
 
     runStartupStep([&] { Drive1->setDrive(folder); });
     runStartupStep([&] {
@@ -51,6 +54,21 @@ void Form1::Form_Load() {
     runStartupStep([&] { EinstellungenLesen(); });
     runStartupStep([&] { Info->setText(QStringLiteral("Bereit")); });
     Drive1->setFocus();
+    showStartFile();
+}
+
+void Form1::showStartFile() {
+    // A file named on the command line is shown as a click on it would show it; one the list
+    // does not hold (not a picture, hidden) leaves its folder open with nothing chosen.
+    if (m_services.startFile.isEmpty())
+        return;
+    const QFileInfo wanted(QDir(m_services.startFolder), m_services.startFile);
+    for (int i = 0; i < File1->listCount(); ++i) {
+        if (QFileInfo(QDir(File1->folder()), File1->item(i)) == wanted) {
+            File1->setListIndex(i);
+            return;
+        }
+    }
 }
 
 void Form1::runStartupStep(const std::function<void()>& step) {

@@ -1,18 +1,29 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps build run test test-sanitize bench fuzz clean
+.PHONY: deps configure build run install test test-sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	@tools/run.sh $(BUILD)/app/bildbetrachter
+# Only the program: the tests and benchmarks are built by `make test` and `make bench`.
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter
+	@tools/run.sh $(BUILD)/run/bildbetrachter
+
+# PREFIX=/usr for a system installation, DESTDIR=… to stage it for a package.
+install: configure
+	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter desktop_icons
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

@@ -4,6 +4,9 @@ set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon
       fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
       pkg-config libexif-dev)
+# fonts-liberation (above): the windows' captions are measured in Liberation Sans; qt6-wayland:
+# the program on a Wayland desktop; desktop-file-utils, appstream, groff-base: the install check.
+pkgs+=(qt6-wayland desktop-file-utils appstream groff-base)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
 # exiftool: the listing and batch rename benchmarks' outside baseline.
 [ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)
@@ -17,4 +20,4 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"

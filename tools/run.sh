@@ -1,9 +1,5 @@
 #!/usr/bin/env bash
-# Starts the viewer; without a display it says so in one line instead of a Qt abort.
+# Starts the viewer in its own folder, so that the listing file it writes lands there too.
+# Without a display the program itself says so in one line.
 set -u
-exe=$1
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "Bildbetrachter: keine grafische Anzeige (DISPLAY) vorhanden – bitte in einer Desktop-Sitzung starten." >&2
-  exit 1
-fi
-exec "$exe"
+cd "$(dirname "$1")" && exec "./$(basename "$1")"

@@ -1,5 +1,6 @@
 #include "widgets/icons.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,14 +9,18 @@ namespace bb {
 
 namespace {
 
-template <typename Draw> QPixmap drawn(int size, Draw draw) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+template <typename Draw> QImage drawnImage(int size, Draw draw) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 32.0, size / 32.0); // every picture is drawn on a 32 x 32 grid
     draw(p);
-    return pm;
+    return image;
+}
+
+template <typename Draw> QPixmap drawn(int size, Draw draw) {
+    return QPixmap::fromImage(drawnImage(size, draw));
 }
 
 void drawFolder(QPainter& p, bool open) {
@@ -72,6 +77,10 @@ QIcon wasteBinIcon() {
     for (int size : {16, 32})
         icon.addPixmap(drawn(size, drawWasteBin));
     return icon;
+}
+
+QImage programIconImage(int size) {
+    return drawnImage(size, drawLandscape);
 }
 
 QIcon programIcon() {

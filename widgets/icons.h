@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace bb {
 
@@ -9,5 +10,7 @@ namespace bb {
 QIcon folderIcon(bool open); // 16 x 16, for the folder list
 QIcon wasteBinIcon();        // 32 x 32 and 16 x 16, grey, for the delete button
 QIcon programIcon();         // 32 x 32 and 16 x 16, a framed landscape
+// The program's icon at any size, in pixels, for the desktop's icon theme.
+QImage programIconImage(int size);
 
 } // namespace bb

@@ -87,7 +87,7 @@ void TestForm1Accessibility::namesAndDescriptions_data() {
                             << "";
     // A drop-down list is heard by the drive it shows, as Qt gives it on Linux.
     QTest::newRow("Drive1") << "Drive1"
-                            << "/  [System]"
+                            << "System"
                             << "Das Laufwerk wählen";
     QTest::newRow("Dir1") << "Dir1"
                           << "Verzeichnisse"

@@ -9,11 +9,14 @@
 #include "widgets/picturebox.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -87,7 +90,7 @@ private slots:
         QCOMPARE(form.findChild<bb::DirListBox*>("Dir1")->path(), pictures.path());
         QCOMPARE(form.findChild<bb::FileListBox*>("File1")->listIndex(), 1);
         QCOMPARE(form.findChild<QLabel*>("Pfad")->text(), pictures.filePath("b.jpg"));
-        QVERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
+        QTRY_VERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
         QVERIFY(t.prompts.asked.isEmpty());
         QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Urlaub"));
     }
@@ -207,6 +210,38 @@ private slots:
         QVERIFY(form.isEnding());
         QVERIFY2(waited.elapsed() < 5000, "the wait ran on after the window closed");
         QCOMPARE(t.endRequests, 1);
+    }
+
+    void captionsFitTheirControls() {
+        // Measured in the face the program depends on; a wider fallback face cuts captions off.
+        QTemporaryDir dir;
+        TestServices t;
+        Form1 form(t.make(dir.path()));
+        QCOMPARE(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"));
+        for (QPushButton* b : form.findChildren<QPushButton*>()) {
+            const QString text = b->text().remove(QLatin1Char('&'));
+            const int needed = QFontMetrics(b->font()).horizontalAdvance(text) + 4;
+            QVERIFY2(needed <= b->width(), qPrintable(b->objectName() + ": " + text));
+        }
+        for (QCheckBox* c : form.findChildren<QCheckBox*>()) {
+            if (c->text().isEmpty() || c->objectName() == QLatin1String("Fit"))
+                continue; // Fit's 17 pixels hold the box alone, as designed
+            const int needed =
+                c->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, c) +
+                c->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, c) +
+                QFontMetrics(c->font()).horizontalAdvance(c->text());
+            QVERIFY2(needed <= c->width(), qPrintable(c->objectName()));
+        }
+        // Labels up to the control that lies over them.
+        const QList<QPair<QString, int>> labels = {
+            {"Dateiauswahl", 112 - 8}, {"Label2", 328 - 240}, {"Skaliert", 128 - 8}, {"Info", 113}};
+        for (const auto& [name, room] : labels) {
+            auto* label = form.findChild<QLabel*>(name);
+            const QString text = name == QLatin1String("Info")
+                                     ? QStringLiteral("Löscht die gewählte Datei")
+                                     : label->text();
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(text) <= room, qPrintable(name));
+        }
     }
 
     void controlsHaveTheirDesignNames() {

@@ -8,6 +8,7 @@
 #include "widgets/filelistbox.h"
 #include "widgets/icons.h"
 #include "widgets/picturebox.h"
+#include "widgets/uifont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,19 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
 const QString kFilePattern = QStringLiteral("*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*.gif");
-
-QFont windowFont(bool bold) {
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(8.25);
-    f.setBold(bold);
-    return f;
-}
 
 template <typename W>
 W* place(W* widget, const QString& name, int left, int top, int width, int height,
@@ -58,7 +52,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Bildbetrachter"));
     setWindowIcon(bb::programIcon());
-    setFont(windowFont(true));
+    setFont(bb::uiFont(bb::UiFont::Caption));
     setMouseTracking(true);
     // The designed client area: 1013 x 709 pixels, 4 pixels from the left and 23 from the top.
     setGeometry(4, 23, 1013, 709);
@@ -92,12 +86,14 @@ void Form1::createControls() {
     Info = place(new QLabel(this), QStringLiteral("Info"), 120, 672, 113, 33,
                  QStringLiteral("Zeigt Hilfetexte an"));
     Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Info->setFont(bb::uiFont(bb::UiFont::HelpLine));
+    Info->setWordWrap(true);
     Pfad = place(new bb::BorderedLabel(this), QStringLiteral("Pfad"), 240, 672, 769, 17,
                  QStringLiteral("Der Pfad der gewählten Datei"));
     Infos = place(new bb::BorderedLabel(this), QStringLiteral("Infos"), 240, 688, 769, 17,
                   QStringLiteral("Grösse, Änderungsdatum etc."));
-    Pfad->setFont(windowFont(false));
-    Infos->setFont(windowFont(false));
+    Pfad->setFont(bb::uiFont(bb::UiFont::Plain));
+    Infos->setFont(bb::uiFont(bb::UiFont::Plain));
     Image1 = place(new bb::PictureBox(this), QStringLiteral("Image1"), 8, 496, 225, 169);
     Image1->setStretch(true);
     Image1->setAccessibleName(QStringLiteral("Voransicht"));
@@ -257,6 +253,12 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_frameFitted &&
+        windowHandle()->isExposed()) {
+        m_frameFitted = true;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Form1::fitFrameToScreen);
+    }
     if (watched == deleteButton && event->type() == QEvent::MouseMove)
         Info->setText(QStringLiteral("Löscht die gewählte Datei"));
     if (watched == msgcountlbl->viewport() && event->type() == QEvent::MouseButtonDblClick) {

@@ -109,6 +109,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,6 +137,7 @@ private:
     void SpalteAnordnen();
     int outerWidth() const;  // pixels, frame included
     int outerHeight() const; // pixels, frame included
+    void fitFrameToScreen();
 
     // Picture display (form1_picture.cpp).
     QString DateinamenTeil(QString& pfadtext, const QString& teilwahl);
@@ -205,6 +207,7 @@ private:
     bool m_loaded = false;
     QPointer<frmBatchrename> m_batchDialog;
     QVector<BatchRenamed> m_batchUndo;
+    bool m_frameFitted = false;
 
     // The picture LoadPic asked for, until it is shown.
     std::unique_ptr<bb::PictureDecoder> m_decoder;

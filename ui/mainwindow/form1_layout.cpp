@@ -2,6 +2,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/layout.h"
+#include "core/windowplacement.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
@@ -13,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -22,6 +25,37 @@ int Form1::outerWidth() const {
 }
 int Form1::outerHeight() const {
     return frameGeometry().height();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Before the first showing the frame is not there yet, so start-up sized the inside to the
+    // outer size. The window manager frames the window before it exposes it; then the frame is
+    // known and the size is put right once (eventFilter).
+    if (!m_frameFitted && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void Form1::fitFrameToScreen() {
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen || isMaximized() || isFullScreen())
+        return;
+    const QSize twips = bb::screenSizeTwips();
+    const QSize wanted(
+        qRound(bb::twipsToPixels(twips.width())),
+        qRound(bb::twipsToPixels(twips.height() - bb::pixelsToTwips(m_state.opentop))));
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    // The design places the outer edge 4 pixels from the left and 23 from the top.
+    const QRect designed(screen->geometry().topLeft() + QPoint(4, 23), frame.size());
+    const bb::WindowPlacement p =
+        bb::placeFramedWindow(designed, margins, wanted, screen->availableGeometry());
+    if (p.clientSize != size())
+        resize(p.clientSize);
+    if (p.framePos != frame.topLeft())
+        move(p.framePos);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {

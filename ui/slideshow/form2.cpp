@@ -1,6 +1,7 @@
 #include "ui/slideshow/form2.h"
 
 #include "ui/viewerstate.h"
+#include "widgets/uifont.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,14 +14,6 @@ namespace {
 // A white copy over a black one reads on any picture; the window frame colour behind is black.
 const QColor kWhite(Qt::white);
 const QColor kBlack(Qt::black);
-
-QFont labelFont() {
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 // The classic icon pointer: a small square within a square, hot spot in the middle.
 QCursor iconCursor() {
@@ -93,7 +86,7 @@ Form2::Form2(bb::ViewerState& viewer, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Slideshow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(labelFont());
+    setFont(bb::uiFont(bb::UiFont::Plain));
     setCursor(iconCursor());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBlack);

@@ -1,15 +1,21 @@
 // The batch rename of a folder of same-minute photos against what a user would do instead
 // (exiftool) and against the least the system has to do (one directory read and one
 // no-replace rename a file).
-#include "ui/batch/batchfolders.h"
+#include "benchmain.h"
+#include "support/fakeservices.h"
+#include "ui/batch/frmbatchrename.h"
+#include "ui/mainwindow/form1.h"
 
 #include "platform/fileservice.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -69,24 +75,35 @@ void removeFolder(const QString& folder) {
     QDir(folder).removeRecursively();
 }
 
-void runOurs(benchmark::State& state) {
+// The whole run after "OK" in the main window: the dialog's options read, every photo renamed
+// through the no-clobber rename, the file list refreshed as the run goes and at its end.
+void BM_BatchRun(benchmark::State& state) {
     const int count = int(state.range(0));
     QTemporaryDir root;
-    bb::RealFileOps ops;
     for (auto _ : state) {
-        state.PauseTiming();
         const QString folder = makePhotos(root, count);
         bb::forgetFolderCache();
-        state.ResumeTiming();
+        TestServices t;
+        bb::SteadyClock clock;
+        bb::Services services = t.make(folder);
+        services.clock = &clock;
+        Form1 form(services);
+        form.Form_Load();
+        form.show();
+        t.prompts.asked.clear(); // the settings file's absence
 
-        bb::LiveBatchFolder live(folder, ops);
-        const bb::BatchResult r = bb::runBatch(bb::BatchOptions(), live);
-        if (r.renamed() != count)
+        QElapsedTimer timer;
+        QTimer::singleShot(0, &form, [&] {
+            frmBatchrename* dialog = form.findChild<frmBatchrename*>();
+            timer.start();
+            dialog->OKButton->click();
+        });
+        form.findChild<QPushButton*>(QStringLiteral("Batchrename"))->click();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (QDir(folder).entryList({QStringLiteral("IMG_*")}).size() != 0 ||
+            !t.prompts.asked.isEmpty())
             state.SkipWithError("not every photo was renamed");
-
-        state.PauseTiming();
         removeFolder(folder);
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -156,16 +173,12 @@ void BM_BareRenameat2(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_BatchRun(benchmark::State& state) {
-    runOurs(state);
-}
-
 } // namespace
 
-BENCHMARK(BM_BatchRun)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRun)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime();
 // exiftool runs as a child process: only the wall-clock time says what it costs.
 BENCHMARK(BM_Exiftool)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_BatchRun)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BatchRun)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseManualTime();
 BENCHMARK(BM_BareRenameat2)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-BENCHMARK_MAIN();
+BB_WIDGET_BENCH_MAIN("screen-1280x1024.json")

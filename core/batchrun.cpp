@@ -121,20 +121,42 @@ BatchResult runBatch(const BatchOptions& o, BatchFolder& folder,
     return result;
 }
 
+FolderNames::FolderNames(const QStringList& names) {
+    m_count.reserve(names.size());
+    for (const QString& name : names)
+        ++m_count[name.toCaseFolded()];
+}
+
+bool FolderNames::contains(const QString& name) const {
+    return m_count.value(name.toCaseFolded()) > 0;
+}
+
+int FolderNames::othersHolding(const QString& name, const QString& self) const {
+    const QString key = name.toCaseFolded();
+    return m_count.value(key) - (key == self.toCaseFolded() ? 1 : 0);
+}
+
+void FolderNames::renamed(const QString& from, const QString& to) {
+    const QString fromKey = from.toCaseFolded();
+    if (--m_count[fromKey] <= 0)
+        m_count.remove(fromKey);
+    ++m_count[to.toCaseFolded()];
+}
+
+void FolderNames::add(const QString& name) {
+    ++m_count[name.toCaseFolded()];
+}
+
 PlannedFolder::PlannedFolder(const QStringList& allFiles,
                              QHash<QString, QVector<BatchFile>> listings)
-    : m_listings(std::move(listings)) {
-    m_names.reserve(allFiles.size());
-    for (const QString& name : allFiles)
-        ++m_names[name.toCaseFolded()];
-}
+    : m_names(allFiles), m_listings(std::move(listings)) {}
 
 QVector<BatchFile> PlannedFolder::list(const QString& type) {
     return m_listings.value(type);
 }
 
 bool PlannedFolder::exists(const QString& name) {
-    return m_names.value(name.toCaseFolded()) > 0;
+    return m_names.contains(name);
 }
 
 BatchFolder::Outcome PlannedFolder::rename(const QString& from, const QString& to) {
@@ -145,19 +167,14 @@ BatchFolder::Outcome PlannedFolder::rename(const QString& from, const QString& t
         out.reason = check.reason;
         return out;
     }
-    const QString fromKey = from.toCaseFolded();
-    const QString toKey = to.toCaseFolded();
     // As the real rename: a name that differs only in letter case from the file's own is free.
-    const int others = m_names.value(toKey) - (toKey == fromKey ? 1 : 0);
-    if (others > 0) {
+    if (m_names.othersHolding(to, from) > 0) {
         out.ok = false;
         out.taken = true;
         out.reason = QStringLiteral("Eine Datei mit diesem Namen ist bereits vorhanden.");
         return out;
     }
-    if (--m_names[fromKey] <= 0)
-        m_names.remove(fromKey);
-    ++m_names[toKey];
+    m_names.renamed(from, to);
     return out;
 }
 

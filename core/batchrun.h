@@ -77,6 +77,21 @@ QStringList batchTypes(const BatchOptions& options);
 BatchResult runBatch(const BatchOptions& options, BatchFolder& folder,
                      const std::function<void(const BatchStep&)>& afterEach = {});
 
+// The names of a folder's ordinary files, letter case ignored as the existence test ignores it,
+// kept in step with renames.
+class FolderNames {
+public:
+    explicit FolderNames(const QStringList& names = {});
+    bool contains(const QString& name) const;
+    // How many files other than `self` hold `name` ("A.jpg" and "a.jpg" may both exist).
+    int othersHolding(const QString& name, const QString& self) const;
+    void renamed(const QString& from, const QString& to);
+    void add(const QString& name);
+
+private:
+    QHash<QString, int> m_count; // case-folded name -> number of spellings
+};
+
 // A folder in memory, for the plan: the names of all its ordinary files and the listing of each
 // type as the real folder gave them. Renames change only this copy.
 class PlannedFolder : public BatchFolder {
@@ -88,7 +103,7 @@ public:
     Outcome rename(const QString& from, const QString& to) override;
 
 private:
-    QHash<QString, int> m_names; // case-folded name -> number of spellings
+    FolderNames m_names;
     QHash<QString, QVector<BatchFile>> m_listings;
 };
 

@@ -162,7 +162,12 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
     struct stat st {};
     if (::lstat(fromBytes.constData(), &st) != 0)
         return fromErrno(errno);
-    const bool counted = countsAsFile(fromBytes, src.name);
+    // An ordinary file, or a link to one; the rename moves the entry, so it stays one under its
+    // new name. Asked once: in a folder of ten thousand photos each look-up of a name costs as
+    // much as the rename itself.
+    const bool regular =
+        S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && countsAsFile(fromBytes, QString()));
+    const bool counted = regular && !isHiddenName(src.name);
     const bool caseOnly =
         src.name != dst.name && src.name.compare(dst.name, Qt::CaseInsensitive) == 0;
 
@@ -188,7 +193,7 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
     }
     if (counted)
         cache.removed(src.name);
-    if (countsAsFile(toBytes, dst.name))
+    if (regular && !isHiddenName(dst.name))
         cache.added(dst.name);
     cache.commit(true);
     return FileResult::success();

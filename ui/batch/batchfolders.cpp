@@ -12,7 +12,9 @@ QVector<BatchFile> LiveBatchFolder::list(const QString& type) {
 }
 
 bool LiveBatchFolder::exists(const QString& name) {
-    return fileExists(m_prefix + name);
+    if (!m_names)
+        m_names.emplace(listMatches(m_prefix));
+    return m_names->contains(name);
 }
 
 BatchFolder::Outcome LiveBatchFolder::rename(const QString& from, const QString& to) {
@@ -21,6 +23,12 @@ BatchFolder::Outcome LiveBatchFolder::rename(const QString& from, const QString&
     out.ok = r.ok;
     out.taken = r.alreadyExists;
     out.reason = r.reason;
+    if (m_names) {
+        if (r.ok)
+            m_names->renamed(from, to);
+        else if (r.alreadyExists && !m_names->contains(to))
+            m_names->add(to);
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/batchrun.h"
+#include "core/visibletext.h"
 #include "platform/clock.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
@@ -117,9 +118,10 @@ void Form1::Batchrename_Click() {
     for (const bb::BatchStep& step : result.steps) {
         if (!step.skipped())
             continue;
-        skipped << (step.newName.isEmpty() ? step.oldName
-                                           : step.oldName + QStringLiteral(" → ") + step.newName) +
-                       QStringLiteral(": ") + step.why();
+        const QString names = step.newName.isEmpty()
+                                  ? step.oldName
+                                  : step.oldName + QStringLiteral(" → ") + step.newName;
+        skipped << bb::visibleText(names + QStringLiteral(": ") + step.why());
     }
     if (!skipped.isEmpty()) {
         m_services.prompts->messageBox(
@@ -162,8 +164,8 @@ void Form1::undoBatch() {
         if (result.ok)
             continue;
         left.prepend(r);
-        failures.prepend(QStringLiteral("Die Datei: ") + r.to +
-                         QStringLiteral(" kann nicht wieder in ") + r.from +
+        failures.prepend(QStringLiteral("Die Datei: ") + bb::visibleText(r.to) +
+                         QStringLiteral(" kann nicht wieder in ") + bb::visibleText(r.from) +
                          QStringLiteral(" umbenannt werden. ") + result.reason);
     }
     // What could not be reverted stays, so a second Undo can try again.

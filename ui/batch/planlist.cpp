@@ -1,6 +1,7 @@
 #include "ui/batch/planlist.h"
 
 #include "core/exifdate.h"
+#include "core/visibletext.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
 
@@ -31,13 +32,13 @@ public:
         const bb::BatchStep& s = m_steps[index.row()];
         switch (index.column()) {
         case OldName:
-            return s.oldName;
+            return bb::visibleText(s.oldName);
         case NewName:
-            return s.skipped() ? QString() : s.newName;
+            return s.skipped() ? QString() : bb::visibleText(s.newName);
         case Modified:
             return s.zeitstempel;
         case Why:
-            return s.why();
+            return bb::visibleText(s.why());
         case Capture:
             return m_capture[index.row()];
         }
@@ -121,7 +122,7 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, Q
     layout->addWidget(m_summary);
     layout->addWidget(m_view);
     layout->addWidget(buttons);
-    resize(760, 420);
+    resize(900, 440);
 
     startExifCheck(folder, steps);
 }
@@ -182,8 +183,14 @@ void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep
 void PlanList::markCapture(int row, const QString& capture) {
     m_model->setCapture(row, QStringLiteral("Aufnahme laut EXIF: ") + capture);
     ++m_marked;
-    m_summary->setText(m_summaryText +
-                       QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
-                                      "Änderungsdatum ab.")
-                           .arg(m_marked));
+    m_summary->setText(
+        m_summaryText +
+        (m_marked == 1
+             ? QStringLiteral(" Bei einem Foto weicht das Aufnahmedatum laut EXIF vom "
+                              "Änderungsdatum ab.")
+             : QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
+                              "Änderungsdatum ab.")
+                   .arg(m_marked)));
+    if (m_marked == 1)
+        m_view->resizeColumnToContents(Capture);
 }

@@ -21,6 +21,15 @@ QDBusMessage screenSaverCall(const QString& method) {
     return call;
 }
 
+void uninhibit(quint32 cookie) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+    call << cookie;
+    bus.send(call);
+}
+
 } // namespace
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent) : QObject(parent) {}
@@ -30,50 +39,44 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor() {
 }
 
 void ScreenSaverInhibitor::inhibit(const QString& reason) {
-    if (m_held)
+    State& s = *m_state;
+    if (s.held)
         return;
-    m_held = true;
-    const quint64 request = ++m_request;
+    s.held = true;
+    const quint64 request = ++s.request;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << reason;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, request](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<quint32> reply = *w;
-                if (reply.isError())
-                    return;
-                if (request != m_request || !m_held) {
-                    // Released before the answer came.
-                    uninhibit(reply.value());
-                    return;
-                }
-                m_cookie = reply.value();
-                m_haveCookie = true;
-            });
+    // The watcher outlives this object if need be, so that a late cookie is still given back.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    const std::shared_ptr<State> state = m_state;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [state, request](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<quint32> reply = *w;
+                         if (reply.isError())
+                             return;
+                         if (request != state->request || !state->held) {
+                             uninhibit(reply.value()); // released before the answer came
+                             return;
+                         }
+                         state->cookie = reply.value();
+                         state->haveCookie = true;
+                     });
 }
 
 void ScreenSaverInhibitor::release() {
-    if (!m_held)
+    State& s = *m_state;
+    if (!s.held)
         return;
-    m_held = false;
-    ++m_request;
-    if (m_haveCookie) {
-        m_haveCookie = false;
-        uninhibit(m_cookie);
+    s.held = false;
+    ++s.request;
+    if (s.haveCookie) {
+        s.haveCookie = false;
+        uninhibit(s.cookie);
     }
-}
-
-void ScreenSaverInhibitor::uninhibit(quint32 cookie) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
-    call << cookie;
-    bus.send(call);
 }
 
 } // namespace bb

@@ -210,6 +210,40 @@ void BM_Listing_Flat(benchmark::State& state) {
 }
 BENCHMARK(BM_Listing_Flat)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 10,000 and 100,000 files in turns, the fastest of each: how much longer ten times the files take,
+// beside the same figure of the plain walk.
+void BM_Listing_Flat_Growth(benchmark::State& state) {
+    const QString small = flatFolder(10000);
+    const QString big = flatFolder(100000);
+    ListingWindow smallWindow(small);
+    ListingWindow bigWindow(big);
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    double click10k = 1e30, click100k = 1e30, walk10k = 1e30, walk100k = 1e30;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        smallWindow.click();
+        const auto b = Clock::now();
+        bigWindow.click();
+        const auto c = Clock::now();
+        benchmark::DoNotOptimize(plainWalk(small));
+        const auto d = Clock::now();
+        benchmark::DoNotOptimize(plainWalk(big));
+        const auto e = Clock::now();
+        click10k = std::min(click10k, ms(a, b));
+        click100k = std::min(click100k, ms(b, c));
+        walk10k = std::min(walk10k, ms(c, d));
+        walk100k = std::min(walk100k, ms(d, e));
+    }
+    state.counters["click10k_ms"] = click10k;
+    state.counters["click100k_ms"] = click100k;
+    state.counters["growth"] = click100k / click10k;
+    state.counters["walk_growth"] = walk100k / walk10k;
+}
+BENCHMARK(BM_Listing_Flat_Growth)->Unit(benchmark::kMillisecond)->Iterations(4);
+
 void BM_Listing_Flat_Baseline_PlainWalk(benchmark::State& state) {
     const int count = int(state.range(0));
     const QString folder = flatFolder(count);

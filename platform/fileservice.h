@@ -68,8 +68,8 @@ qint64 fileLength(const QString& path);
 int fileAttributes(const QString& path);
 // Modification time as Zeitstempeltext "DD.MM.YYYY hh:mm:ss" in local time; "" on failure.
 QString modificationTimeText(const QString& path);
-// Creation (birth) time as Zeitstempeltext where the file system keeps one (statx);
-// otherwise the time of the last status change. "" on failure.
+// Creation time as Zeitstempeltext: the birth time where the file system keeps one, else the
+// earlier of the modification and status-change times (fileFacts()). "" on failure.
 QString creationTimeText(const QString& path);
 // Formats a seconds-since-epoch time as Zeitstempeltext in local time.
 QString zeitstempeltext(qint64 secondsSinceEpoch);

@@ -1,4 +1,5 @@
 #include "platform/files/entries.h"
+#include "platform/files/filefacts.h"
 
 #include <cstdio>
 #include <ctime>
@@ -60,17 +61,8 @@ QString modificationTimeText(const QString& path) {
 }
 
 QString creationTimeText(const QString& path) {
-    if (path.isEmpty() || path.contains(QChar(0)))
-        return QString();
-    // The birth time where the file system keeps one (ext4, btrfs, xfs, tmpfs); elsewhere the
-    // last status change, the nearest the system knows.
-    struct statx stx {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME | STATX_CTIME,
-                &stx) != 0)
-        return QString();
-    if (stx.stx_mask & STATX_BTIME)
-        return zeitstempeltext(qint64(stx.stx_btime.tv_sec));
-    return zeitstempeltext(qint64(stx.stx_ctime.tv_sec));
+    const FileFacts f = fileFacts(path);
+    return f.ok ? zeitstempeltext(f.created) : QString();
 }
 
 } // namespace bb

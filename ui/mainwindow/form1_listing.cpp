@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStringEncoder>
 
 #include <vector>
@@ -138,14 +139,17 @@ void Form1::dateiliste_Click() {
     std::vector<QString> folders;
     if (!out.failed()) {
         const QStringList entries = bb::listMatches(root, bb::ListFlag::WithFolders);
-        const bb::OpenFolder folder(root);
+        // The folder bit from the listing's own knowledge of each entry, so that a root of
+        // 100,000 files is not asked 100,000 times more; links count as what they point to.
+        const QStringList folderNames = bb::listMatches(root, bb::ListFlag::Folders);
+        const QSet<QString> isFolder(folderNames.cbegin(), folderNames.cend());
         for (const QString& name : entries) {
             if (int(folders.size()) >= kMaxFolders || out.failed())
                 break;
             if (name == QLatin1String(".") || name == QLatin1String(".."))
                 continue;
             showListingProgress(bb::listingFolderProgress(name, int(folders.size()) + 1));
-            if (folder.facts(name).isFolder) {
+            if (isFolder.contains(name)) {
                 folders.push_back(name);
                 write(bb::listingFolderLine(name));
             }

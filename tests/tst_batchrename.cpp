@@ -459,6 +459,37 @@ private slots:
         QCOMPARE(v.files().size(), 4);
     }
 
+    // The list shows the progress about every 100 ms, not after every single rename.
+    void listRefreshedAsTimePasses_data() {
+        QTest::addColumn<double>("secondsPerRename");
+        QTest::addColumn<bool>("refreshedDuringRun");
+        QTest::newRow("fast renames") << 0.01 << false;
+        QTest::newRow("slow renames") << 0.2 << true;
+    }
+    void listRefreshedAsTimePasses() {
+        QFETCH(double, secondsPerRename);
+        QFETCH(bool, refreshedDuringRun);
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        auto* list = v.form->findChild<bb::FileListBox*>("File1");
+        QStringList seenAtLastRename;
+        int renames = 0;
+        v.t.fileOps.beforeRename = [&](const QString&, const QString&) {
+            if (++renames == 3) {
+                for (int i = 0; i < list->listCount(); ++i)
+                    seenAtLastRename << list->item(i);
+            }
+            v.t.clock.time += secondsPerRename;
+        };
+        v.batchOk();
+        QCOMPARE(seenAtLastRename.contains(QStringLiteral("0828_1430.jpg")), refreshedDuringRun);
+        // At the end the list is the folder's, either way.
+        QCOMPARE(list->listCount(), 3);
+        QCOMPARE(list->item(2), QStringLiteral("0828_1430.jpg"));
+    }
+
     void skipsAreReported() {
         Viewer v;
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})

@@ -17,6 +17,7 @@ all_targets=(wmf probe settings)
 sources_wmf=(
   imaging/wmf/wmfplayer.cpp
   imaging/wmf/wmfplayback.cpp
+  imaging/wmf/wmfbounds.cpp
   imaging/wmf/wmfobjects.cpp
   imaging/wmf/wmftext.cpp
   imaging/wmf/wmfbitmap.cpp

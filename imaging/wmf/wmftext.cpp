@@ -372,6 +372,8 @@ QString withoutScriptSuffix(const QString& face) {
     return face;
 }
 
+constexpr qsizetype kMostRememberedFaces = 256;
+
 QString familyFor(const QString& face, quint8 pitchAndFamily) {
     const QString key = withoutScriptSuffix(face.trimmed().toLower());
     for (const FaceFamily& f : kFaces)
@@ -380,6 +382,10 @@ QString familyFor(const QString& face, quint8 pitchAndFamily) {
     // Players run on several threads; each keeps its own answers of the font database.
     thread_local QHash<QString, bool> installed;
     auto known = installed.find(key);
+    if (known == installed.end() && installed.size() >= kMostRememberedFaces) {
+        installed.clear(); // a file of endless made-up faces must not fill the memory
+        known = installed.end();
+    }
     if (known == installed.end())
         known = installed.insert(key, !face.isEmpty() && QFontDatabase::hasFamily(face));
     if (*known)

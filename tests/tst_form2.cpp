@@ -471,9 +471,19 @@ private slots:
         QCOMPARE(decodes, QStringList({"a.jpg 1024x768", "b.jpg -1x-1", "c.jpg 1024x510"}));
     }
 
+    void closingTheMainWindowEndsTheShowAtOnce_data() {
+        // Closed once the first picture is shown, else at the first chance, which a large picture
+        // makes fall while it is decoded (either way the show must end at once).
+        QTest::addColumn<bool>("pictureShown");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("at the first chance") << false << QSize(6000, 4000);
+        QTest::newRow("during the seven seconds") << true << QSize(320, 240);
+    }
     void closingTheMainWindowEndsTheShowAtOnce() {
+        QFETCH(bool, pictureShown);
+        QFETCH(QSize, size);
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.jpg"), jpeg(320, 240));
+        writeFile(dir.filePath("a.jpg"), jpeg(size.width(), size.height()));
         writeFile(dir.filePath("b.jpg"), jpeg(320, 240));
         TestServices t;
         bb::SteadyClock clock;
@@ -483,13 +493,21 @@ private slots:
         form.Form_Load();
         form.show();
         QPointer<Form2> f = form.form2();
-        QTimer::singleShot(0, &form, [&] {
-            QVERIFY(f->isVisible());
+        bool closed = false;
+        QTimer poll;
+        poll.setInterval(pictureShown ? 10 : 0);
+        connect(&poll, &QTimer::timeout, &form, [&] {
+            if (!f || !f->isVisible() || (pictureShown && !f->Bild->hasPicture()))
+                return;
+            poll.stop();
+            closed = true;
             form.close();
         });
+        poll.start();
         QElapsedTimer elapsed;
         elapsed.start();
         form.findChild<QPushButton*>("slideshow")->click();
+        QVERIFY(closed);
         QVERIFY2(elapsed.elapsed() < 5000, "the show ran on after the main window closed");
         QVERIFY(form.isEnding());
         QCOMPARE(t.endRequests, 1);

@@ -101,6 +101,7 @@ private slots:
         QVERIFY2(!root.contains('.'), qPrintable(root)); // the dotless name's type is the path
         writeFile(root + "/IMG_0042.JPG", jpegHeader(1600, 1200) + QByteArray(40000, '\0'));
         writeFile(root + "/notizen.txt", QByteArray(120, 'n'));
+        writeFile(root + QString::fromUtf8("/Käse.txt"), "k");
         writeFile(root + "/readme", "lies mich");
         writeFile(root + "/Dateiliste.txt", "ausgelassen");
         writeFile(root + "/dateiliste.txt", "gelistet");
@@ -113,9 +114,10 @@ private slots:
         writeFile(root + "/Urlaub/.x.jpg", jpegHeader(1, 1));
         writeFile(root + "/Urlaub/tief/nicht.jpg", jpegHeader(1, 1));
         writeFile(root + "/.geheim/nicht.jpg", jpegHeader(1, 1));
-        const QStringList listed{"Dateiliste.TXT",   "dateiliste.txt", "IMG_0042.JPG",
-                                 "notizen.txt",      "readme",         "Urlaub/DSC01234.JPG",
-                                 "Urlaub/kaputt.gif"};
+        const QStringList listed{"Dateiliste.TXT",      "dateiliste.txt",
+                                 "IMG_0042.JPG",        QString::fromUtf8("Käse.txt"),
+                                 "notizen.txt",         "readme",
+                                 "Urlaub/DSC01234.JPG", "Urlaub/kaputt.gif"};
         for (const QString& name : listed)
             setModified(root + "/" + name);
 
@@ -127,6 +129,7 @@ private slots:
         const QByteArray expected = line("txt", "Dateiliste.TXT", " 5\t 0\t 0") +
                                     line("txt", "dateiliste.txt", " 8\t 0\t 0") +
                                     line("jpg", "IMG_0042.JPG", " 40023\t 1600\t 1200") +
+                                    line("txt", QString::fromUtf8("Käse.txt"), " 1\t 0\t 0") +
                                     line("txt", "notizen.txt", " 120\t 0\t 0") +
                                     line((root + "/readme").toLower(), "readme", " 9\t 0\t 0") +
                                     "<DIR>\tUrlaub\r\n" +
@@ -152,7 +155,8 @@ private slots:
         QStringList files = QDir(root).entryList(QDir::Files | QDir::Hidden);
         files.sort();
         QCOMPARE(files, (QStringList{".versteckt.jpg", "Dateiliste.TXT", "Dateiliste.txt",
-                                     "IMG_0042.JPG", "dateiliste.txt", "notizen.txt", "readme"}));
+                                     "IMG_0042.JPG", QString::fromUtf8("Käse.txt"),
+                                     "dateiliste.txt", "notizen.txt", "readme"}));
     }
 
     // A name from an old camera card that is no valid UTF-8 keeps its line, and the file stays
@@ -181,6 +185,8 @@ private slots:
         QCOMPARE(fields[0], QStringLiteral("jpg"));
         QVERIFY2(fields[1].startsWith("Gr") && fields[1].endsWith(".jpg") && fields[1].size() > 6,
                  qPrintable(fields[1]));
+        // QDir cannot remove a name it cannot decode.
+        ::unlink(raw.constData());
     }
 
     void atMost200Folders() {

@@ -311,8 +311,24 @@ qint64 decodeCost(const DecodeHeader& h, QSize target) {
     return cost >= kMax ? qint64(kMax) : qint64(cost);
 }
 
+void JpegScanCounter::feed(const char* data, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint8 b = quint8(data[i]);
+        if (m_afterFF && b == 0xDA)
+            ++m_scans;
+        m_afterFF = b == 0xFF;
+    }
+}
+
 bool decodeAllowed(const DecodeHeader& header, QSize target, qint64 budget) {
-    return header.sizeKnown && decodeCost(header, target) <= budget;
+    if (!header.sizeKnown || decodeCost(header, target) > budget)
+        return false;
+    if (header.format == PictureFormat::Jpeg && header.wholeImageBuffer) {
+        const double passes = double(std::max<qint64>(1, header.scans));
+        if (passes * jpegCoefficientBytes(header) > double(kDecodeWorkFactor) * double(budget))
+            return false;
+    }
+    return true;
 }
 
 } // namespace bb

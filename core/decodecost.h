@@ -12,6 +12,11 @@ namespace bb {
 // pixels. Files whose header asks for more are refused before the decoder sees them.
 constexpr qint64 kDecodeBudgetBytes = 400LL * 1024 * 1024;
 
+// A progressive JPEG is decoded in one pass over all its coefficients per scan: 10 scans are
+// usual, a hostile file can hold thousands in a few kilobytes. The passes over the coefficient
+// arrays may add up to this many times the budget (a 100-megapixel photo may have 20 scans).
+constexpr int kDecodeWorkFactor = 20;
+
 // The formats whose headers we read ourselves; anything else is Unknown.
 enum class PictureFormat { Unknown, Jpeg, Bmp, Gif, Ico, Png };
 
@@ -36,6 +41,9 @@ struct DecodeHeader {
     // JPEG: progressive, or more scans than one: libjpeg then keeps the coefficients of the
     // whole picture, whatever size it is decoded to. Assumed when the first scan is not read.
     bool wholeImageBuffer = false;
+    // JPEG with wholeImageBuffer: the scans in the file, counted by the loader over all its
+    // bytes (JpegScanCounter); 0 while not counted, taken as one.
+    qint64 scans = 0;
     // False while the header goes on past the bytes given; `bytesNeeded` is then how many bytes
     // from the start would settle it (0 when more bytes cannot help).
     bool complete = false;
@@ -52,7 +60,20 @@ DecodeHeader readDecodeHeader(const QByteArray& head);
 // bytes per pixel are assumed.
 qint64 decodeCost(const DecodeHeader& header, QSize target);
 
-// Whether the loader shows the picture: its size is known and its cost within `budget`.
+// Counts the scan markers of a JPEG fed in pieces. Entropy-coded data stuffs every 0xFF with a
+// zero byte, so each FF DA is a scan (or lies in a metadata segment, which only errs high).
+class JpegScanCounter {
+public:
+    void feed(const char* data, qsizetype size);
+    qint64 scans() const { return m_scans; }
+
+private:
+    bool m_afterFF = false;
+    qint64 m_scans = 0;
+};
+
+// Whether the loader shows the picture: its size is known, its cost within `budget`, and a
+// progressive JPEG's scans times its coefficient bytes within kDecodeWorkFactor × `budget`.
 bool decodeAllowed(const DecodeHeader& header, QSize target,
                    qint64 budget = kDecodeBudgetBytes);
 

@@ -28,6 +28,15 @@ DecodeHeader readHeader(QIODevice* device) {
         head += more;
         h = readDecodeHeader(head);
     }
+    if (h.format == PictureFormat::Jpeg && h.wholeImageBuffer) {
+        // Each scan is a pass over every coefficient: count them all, a chunk at a time.
+        JpegScanCounter counter;
+        counter.feed(head.constData(), head.size());
+        char chunk[64 * 1024];
+        for (qint64 n; (n = device->read(chunk, sizeof chunk)) > 0;)
+            counter.feed(chunk, n);
+        h.scans = counter.scans();
+    }
     device->seek(0);
     return h;
 }

@@ -15,6 +15,7 @@ private slots:
     void allowed();
     void truncatedHeaderAsksForMore();
     void estimateCoversProgressiveCoefficients();
+    void scansCountedAcrossPieces();
 };
 
 namespace {
@@ -165,6 +166,8 @@ void TestDecodeCost::allowed_data() {
     QTest::newRow("100 MP progressive 4:2:0, scaled") << progressive100 << kFrame << true;
     QTest::newRow("100 MP baseline, scaled") << baseline100 << kFrame << true;
     QTest::newRow("100 MP baseline, full size") << baseline100 << full << true;
+    QTest::newRow("progressive 8000² grey, 3000 scans in 42 KB")
+        << fixture("progressive-8000x8000-3000-scans.jpg.qz") << kFrame << false;
     QTest::newRow("100 MP progressive 4:2:0, full size") << progressive100 << full << false;
     QTest::newRow("100 MP progressive greyscale, scaled")
         << jpeg(0xC2, 10000, 10000, 1, 1) << kFrame << true;
@@ -199,7 +202,10 @@ void TestDecodeCost::allowed() {
     QFETCH(bool, allowed);
 
     QVERIFY(!bytes.isEmpty());
-    const DecodeHeader h = readDecodeHeader(bytes);
+    DecodeHeader h = readDecodeHeader(bytes);
+    JpegScanCounter scans; // as the loader counts them, over the whole file
+    scans.feed(bytes.constData(), bytes.size());
+    h.scans = scans.scans();
     QVERIFY2(decodeAllowed(h, target) == allowed,
              qPrintable(QStringLiteral("cost %1 bytes").arg(decodeCost(h, target))));
 }
@@ -240,6 +246,19 @@ void TestDecodeCost::estimateCoversProgressiveCoefficients() {
     const DecodeHeader p = readDecodeHeader(fixture("progressive-10000x10000.jpg.qz"));
     QVERIFY(decodeCost(p, kFrame) >= 300000000LL);
     QVERIFY(decodeCost(p, kFrame) <= kDecodeBudgetBytes);
+}
+
+void TestDecodeCost::scansCountedAcrossPieces() {
+    // The real 100 MP progressive photo has libjpeg's ten scans; a marker split between two
+    // reads still counts, a stuffed FF 00 before DA does not.
+    const QByteArray photo = fixture("progressive-10000x10000.jpg.qz");
+    JpegScanCounter whole;
+    whole.feed(photo.constData(), photo.size());
+    QCOMPARE(whole.scans(), 10);
+    JpegScanCounter split;
+    split.feed("ab\xFF", 3);
+    split.feed("\xDA\xFF\x00\xDA", 4);
+    QCOMPARE(split.scans(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestDecodeCost)

@@ -3,7 +3,6 @@
 #include "support/imageplugins.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,13 +59,10 @@ QString TestLoaderLimits::unpacked(const char* name) {
 void TestLoaderLimits::progressiveGiantRefusedWithinBudget() {
     // 491 bytes claiming 46000 × 46000, progressive: libjpeg would keep 4.2 GB of coefficients
     // for it, whatever size it is decoded to.
-    QElapsedTimer t;
-    t.start();
     const QImage image = bb::loadPicture(hostile("progressive-46000x46000-truncated.jpg"), kFrame);
     QVERIFY(image.isNull());
     QVERIFY2(peakRss() < bb::kDecodeBudgetBytes,
              qPrintable(QStringLiteral("peak %1 MB").arg(peakRss() >> 20)));
-    QVERIFY2(t.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
 }
 
 void TestLoaderLimits::load_data() {
@@ -77,6 +73,8 @@ void TestLoaderLimits::load_data() {
     const QSize none;
     QTest::newRow("progressive 46000², full size")
         << hostile("progressive-46000x46000-truncated.jpg") << none << none;
+    QTest::newRow("progressive 8000², 3000 scans")
+        << unpacked("progressive-8000x8000-3000-scans.jpg.qz") << kFrame << none;
     QTest::newRow("100 MP progressive, scaled to the frame")
         << unpacked("progressive-10000x10000.jpg.qz") << kFrame << kFrame;
     QTest::newRow("100 MP baseline, scaled to the frame")

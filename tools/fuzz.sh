@@ -12,7 +12,7 @@ out=${FUZZ_BUILD:-$root/fuzz-build}
 seconds=${FUZZ_SECONDS:-600}
 cxx=${FUZZ_CXX:-clang++}
 
-all_targets=(wmf probe settings)
+all_targets=(wmf probe settings loader)
 
 sources_wmf=(
   imaging/wmf/wmfplayer.cpp
@@ -36,6 +36,20 @@ sources_settings=(core/settingsreader.cpp platform/files/paths.cpp
 seeds_settings=()
 qt_settings=(Qt6Core)
 
+# The loader with its decode limits, every format through QImageReader and the metafile plugin.
+# Its moc output is made by the script (moc_<t> lists headers to run moc on).
+sources_loader=(imaging/pictureloader.cpp core/decodecost.cpp platform/filereaders.cpp
+                platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
+                platform/files/existence.cpp platform/files/fileinfo.cpp
+                platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp
+                "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp)
+seeds_loader=()
+qt_loader=(Qt6Gui)
+moc_loader=(imaging/wmf/wmfimageplugin.h)
+defines_loader=(-DQT_STATICPLUGIN)
+# The issue's limits: a decode the header rule lets through must fit in 512 MB and 2 s.
+options_loader=(-rss_limit_mb=512 -timeout=2)
+
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fPIC
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
@@ -44,11 +58,27 @@ build() {
   local t=$1
   local -n srcs="sources_$t"
   local -n qt="qt_$t"
+  local extra=() defines=()
   mkdir -p "$out"
   echo "Building fuzz_$t"
+  if declare -p "moc_$t" >/dev/null 2>&1; then
+    local -n mocs="moc_$t"
+    local moc
+    moc="$(pkg-config --variable=libexecdir Qt6Core)/moc"
+    for h in "${mocs[@]}"; do
+      # shellcheck disable=SC2046
+      "$moc" -I"$root" $(pkg-config --cflags-only-I "${qt[@]}") "$root/$h" -o "$out/moc_${t}_$(basename "$h" .h).cpp"
+      extra+=("$out/moc_${t}_$(basename "$h" .h).cpp")
+    done
+  fi
+  if declare -p "defines_$t" >/dev/null 2>&1; then
+    local -n defs="defines_$t"
+    defines=("${defs[@]}")
+  fi
   # shellcheck disable=SC2046
-  "$cxx" "${flags[@]}" -I"$root" $(pkg-config --cflags "${qt[@]}") \
-    "$root/fuzz/fuzz_$t.cpp" "${srcs[@]/#/$root/}" \
+  "$cxx" "${flags[@]}" "${defines[@]}" -I"$root" -I"$root/imaging/wmf" \
+    $(pkg-config --cflags "${qt[@]}") \
+    "$root/fuzz/fuzz_$t.cpp" "${srcs[@]/#/$root/}" "${extra[@]}" \
     $(pkg-config --libs "${qt[@]}") -o "$out/fuzz_$t"
 }
 
@@ -66,10 +96,17 @@ run() {
   for s in "${seeds[@]}"; do
     [ -d "$root/$s" ] && dirs+=("$root/$s")
   done
+  local options=(-timeout=20 -rss_limit_mb=2560)
+  if declare -p "options_$t" >/dev/null 2>&1; then
+    local -n opts="options_$t"
+    options=("${opts[@]}")
+  fi
   echo "Fuzzing $t for $seconds s"
+  # A smaller quarantine of freed memory keeps AddressSanitizer's own share of the RSS limit low.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64} \
   LSAN_OPTIONS="suppressions=$out/lsan.supp:print_suppressions=0" QT_QPA_PLATFORM=offscreen \
-    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=20 \
-    -rss_limit_mb=2560 -max_len=262144 -print_final_stats=1 \
+    "$out/fuzz_$t" -max_total_time="$seconds" "${options[@]}" \
+    -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$artifacts" "${dirs[@]}"
 }
 

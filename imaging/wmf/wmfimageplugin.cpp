@@ -39,7 +39,8 @@ bool WmfHandler::load() const {
     QIODevice* d = device();
     if (!d || (!d->isSequential() && d->size() - d->pos() > kMaxMetafileBytes))
         return false;
-    m_data = d->read(kMaxMetafileBytes + 1);
+    // QIODevice::read reserves what it is asked for: ask a file for what it holds, not the limit.
+    m_data = d->read(d->isSequential() ? kMaxMetafileBytes + 1 : d->size() - d->pos());
     m_readable = m_data.size() <= kMaxMetafileBytes;
     if (!m_readable)
         m_data.clear();

@@ -174,6 +174,7 @@ DecodeHeader readPngAt(const QByteArray& b, qint64 at, PictureFormat format) {
     h.width = be32(b, at + 16);
     h.height = be32(b, at + 20);
     h.bitsPerSample = quint8(b[at + 24]);
+    h.pngAt = at;
     h.sizeKnown = true;
     return done(h);
 }

@@ -44,6 +44,9 @@ struct DecodeHeader {
     // JPEG with wholeImageBuffer: the scans in the file, counted by the loader over all its
     // bytes (JpegScanCounter); 0 while not counted, taken as one.
     qint64 scans = 0;
+    // Where a PNG stream begins (a PNG file at 0, an icon's PNG image at its offset); -1 for
+    // none. The loader checks its chunk lengths against the file.
+    qint64 pngAt = -1;
     // False while the header goes on past the bytes given; `bytesNeeded` is then how many bytes
     // from the start would settle it (0 when more bytes cannot help).
     bool complete = false;

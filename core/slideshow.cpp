@@ -44,12 +44,15 @@ bool percentFit(double sw, double sh, qint64 W, qint64 H, SlidePlacement& p) {
     p.box = QRect(0, 0, pixels(sw), pixels(sh));
     if (p.pw < p.ph) {
         p.fit = SlidePlacement::Fit::ByWidth;
-        const int height = static_cast<int>(whole(static_cast<double>(p.pw * H) / 100));
+        // At least one pixel: a 30000 × 1 header's percentage would leave nothing to show.
+        const int height =
+            std::max(1, static_cast<int>(whole(static_cast<double>(p.pw * H) / 100)));
         p.box.setHeight(height);
         p.box.moveTop(static_cast<int>(whole((sh - height) / 2)));
     } else {
         p.fit = SlidePlacement::Fit::ByHeight;
-        const int width = static_cast<int>(whole(static_cast<double>(p.ph * W) / 100));
+        const int width =
+            std::max(1, static_cast<int>(whole(static_cast<double>(p.ph * W) / 100)));
         p.box.setWidth(width);
         p.box.moveLeft(static_cast<int>(whole((sw - width) / 2)));
     }

@@ -1,5 +1,7 @@
 #include "imaging/picturedecoder.h"
 
+#include "platform/files/namebytes.h"
+
 #include "imaging/pictureloader.h"
 
 #include <QFile>
@@ -36,7 +38,7 @@ DecodeKey decodeKeyFor(const QString& path, QSize target) {
     key.target = target;
 #ifdef Q_OS_UNIX
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::stat(nameToBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         key.bytes = qint64(st.st_size);
         key.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }

@@ -16,6 +16,28 @@ namespace {
 constexpr qint64 kMaxHeaderBytes = 16LL * 1024 * 1024;
 constexpr qint64 kFirstRead = 64 * 1024;
 
+// libpng allocates each chunk at the length its header states before reading it: a 300-byte
+// file can ask for gigabytes. Every chunk must fit in the file. `at`: where the PNG begins.
+bool pngChunksFit(QIODevice* device, qint64 at) {
+    const qint64 size = device->size();
+    qint64 pos = at + 8;
+    while (pos + 8 <= size) {
+        if (!device->seek(pos))
+            return false;
+        const QByteArray head = device->read(8);
+        if (head.size() < 8)
+            break;
+        const qint64 length = qint64(quint8(head[0])) << 24 | quint8(head[1]) << 16 |
+                              quint8(head[2]) << 8 | quint8(head[3]);
+        if (pos + 12 + length > size)
+            return false;
+        if (head.mid(4, 4) == "IEND")
+            break;
+        pos += 12 + length;
+    }
+    return true;
+}
+
 // Reads on from the device's start until the header is settled; leaves the device at its start.
 DecodeHeader readHeader(QIODevice* device) {
     QByteArray head = device->read(kFirstRead);
@@ -37,6 +59,8 @@ DecodeHeader readHeader(QIODevice* device) {
             counter.feed(chunk, n);
         h.scans = counter.scans();
     }
+    if (h.sizeKnown && h.pngAt >= 0 && !pngChunksFit(device, h.pngAt))
+        h.sizeKnown = false; // refused: the decoder would allocate what the chunk claims
     device->seek(0);
     return h;
 }

@@ -44,7 +44,7 @@ qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
     if (want <= 0)
         return 0;
 #ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nameToBytes(path);
     // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
     // the window; on ordinary files it changes nothing.
     int fd;

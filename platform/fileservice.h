@@ -33,8 +33,8 @@ enum class ListFlag : unsigned { Files = 0, WithFolders = 1, Folders = 2 };
 // patterns separated by ";" in the last element ("/x/*.jpg;*.gif"). Letter case is ignored.
 // Only ordinary files by default (no folders, no hidden dot files); WithFolders adds folders and
 // "." and "..". A pattern ending in the separator lists every entry. Names come in one stable
-// order: case-insensitive by name. Names that are not valid in the file-name encoding are still
-// listed (with replacement characters) so that nothing vanishes from the lists.
+// order: case-insensitive by name. Names that are no valid UTF-8 keep their bytes
+// (platform/files/namebytes.h): they can be shown, renamed and deleted like any other.
 QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files);
 
 // First/next match in the classic style: first returns "" when none, next "" when exhausted.
@@ -54,9 +54,6 @@ private:
 bool fileExists(const QString& path);
 // Drops the cached names of every folder (tests, and after our own changes).
 void forgetFolderCache();
-
-// True when `path` was listed from a name whose bytes are no valid text; operations refuse it.
-bool isUndecodableName(const QString& path);
 
 // Checks a single new file name before any file is touched: no folder separator, no NUL or other
 // control character, not "." or "..", not empty, at most 255 bytes encoded. Returns ok or reason.

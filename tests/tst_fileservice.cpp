@@ -1,3 +1,4 @@
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "support/files.h"
 
@@ -113,8 +114,7 @@ private slots:
     void existenceAfterListing_data();
     void existenceAfterListing();
 
-    void undecodableNameListedAndRefused();
-    void undecodableNameRefusedWithoutListing();
+    void undecodableNameKeepsItsBytes();
 
     void renameNeverReplaces_data();
     void renameNeverReplaces();
@@ -416,48 +416,30 @@ void TestFileService::existenceAfterListing() {
     QCOMPARE(bb::fileExists(folder + "/" + asked), expected);
 }
 
-void TestFileService::undecodableNameListedAndRefused() {
+void TestFileService::undecodableNameKeepsItsBytes() {
     const QString folder = freshFolder();
-    // "bad\xff.jpg" reads as "bad\uFFFD.jpg", which is also the real name of another file.
-    const RawNames cleanup(folder, {"bad\xff.jpg"});
+    // "bad\xff.jpg" is no UTF-8; "bad\uFFFD.jpg" is the name another file really has. Each
+    // listed name leads back to its own file.
+    const RawNames cleanup(folder, {"bad\xff.jpg", "x\xe4.jpg"});
     writeRawName(folder, "bad\xff.jpg", "unreadable");
     writeRawName(folder, "bad\xef\xbf\xbd.jpg", "real");
-    const QString shown = QStringLiteral("bad\uFFFD.jpg");
-    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({shown, shown}));
-    const QString path = folder + "/" + shown;
-    QVERIFY(isUndecodableName(path));
-    QVERIFY(bb::fileExists(path));
+    const QString raw = bb::nameFromBytes("bad\xff.jpg");
+    const QString real = QStringLiteral("bad\uFFFD.jpg");
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({raw, real}));
+    QVERIFY(bb::fileExists(folder + "/" + raw));
+    QCOMPARE(bb::fileLength(folder + "/" + raw), qint64(10));
 
     RealFileOps ops;
-    const QString reason =
-        QStringLiteral("Der Dateiname enthält Zeichen, die nicht gelesen werden können.");
-    FileResult r = ops.renameNoReplace(path, folder + "/good.jpg");
-    QVERIFY(!r.ok);
-    QCOMPARE(r.reason, reason);
-    QCOMPARE(r.errorNumber, 52);
-    r = ops.removeFile(path);
-    QVERIFY(!r.ok);
-    QCOMPARE(r.reason, reason);
-    QCOMPARE(readRawName(folder, "bad\xff.jpg"), QByteArray("unreadable"));
+    QVERIFY(ops.renameNoReplace(folder + "/" + raw, folder + "/good.jpg").ok);
+    QCOMPARE(readFile(folder + "/good.jpg"), QByteArray("unreadable"));
     QCOMPARE(readRawName(folder, "bad\xef\xbf\xbd.jpg"), QByteArray("real"));
-    QVERIFY(!QFile::exists(folder + "/good.jpg"));
 
-    writeFile(folder + "/fine.jpg", "fine");
-    QVERIFY(!isUndecodableName(folder + "/fine.jpg"));
-}
-
-void TestFileService::undecodableNameRefusedWithoutListing() {
-    const QString folder = freshFolder();
-    const RawNames cleanup(folder, {"x\xe4.jpg"});
-    writeRawName(folder, "x\xe4.jpg", "latin1"); // "xä.jpg" written in Latin-1
-    writeRawName(folder, "x\xef\xbf\xbd.jpg", "real");
-    const QString path = folder + QStringLiteral("/x\uFFFD.jpg");
-    QVERIFY(isUndecodableName(path));
-    RealFileOps ops;
-    QVERIFY(!ops.removeFile(path).ok);
-    QCOMPARE(readRawName(folder, "x\xef\xbf\xbd.jpg"), QByteArray("real"));
-    QCOMPARE(readRawName(folder, "x\xe4.jpg"), QByteArray("latin1"));
-    QVERIFY(!isUndecodableName(folder + QStringLiteral("/\uFFFD-only-a-name.jpg")));
+    // A Latin-1 "x\xe4.jpg" from an old camera card, deleted by its bytes; the look-alike stays.
+    writeRawName(folder, "x\xe4.jpg", "latin1");
+    writeRawName(folder, "x\xef\xbf\xbd.jpg", "other");
+    QVERIFY(ops.removeFile(folder + "/" + bb::nameFromBytes("x\xe4.jpg")).ok);
+    QCOMPARE(readRawName(folder, "x\xe4.jpg"), QByteArray("<missing>"));
+    QCOMPARE(readRawName(folder, "x\xef\xbf\xbd.jpg"), QByteArray("other"));
 }
 
 void TestFileService::renameNeverReplaces_data() {

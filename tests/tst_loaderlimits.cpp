@@ -81,6 +81,9 @@ void TestLoaderLimits::load_data() {
         << unpacked("baseline-10000x10000.jpg.qz") << kFrame << kFrame;
     QTest::newRow("100 MP baseline, full size")
         << unpacked("baseline-10000x10000.jpg.qz") << none << QSize(10000, 10000);
+    // A chunk that claims over a gigabyte: libpng allocates it before it finds the file's end.
+    QTest::newRow("png chunk longer than the file")
+        << hostile("png-chunk-longer-than-file.png") << kFrame << none;
     QTest::newRow("bmp 2^31-1 square") << hostile("bmp-2147483647x2147483647.bmp") << kFrame
                                        << none;
     QTest::newRow("bmp height -2^31") << hostile("bmp-height-minus-2147483648.bmp") << kFrame

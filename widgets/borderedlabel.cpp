@@ -1,5 +1,7 @@
 #include "widgets/borderedlabel.h"
 
+#include "core/visibletext.h"
+
 namespace bb {
 
 BorderedLabel::BorderedLabel(QWidget* parent) : QLabel(parent) {
@@ -8,6 +10,11 @@ BorderedLabel::BorderedLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+void BorderedLabel::setText(const QString& text) {
+    m_text = text;
+    QLabel::setText(visibleText(text));
 }
 
 void BorderedLabel::refreshNow() {

@@ -1,8 +1,15 @@
 #include "widgets/filelistbox.h"
 
+#include "core/visibletext.h"
 #include "platform/fileservice.h"
 
 namespace bb {
+
+QVariant FileNameModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole)
+        return visibleText(QStringListModel::data(index, Qt::EditRole).toString());
+    return QStringListModel::data(index, role);
+}
 
 FileListBox::FileListBox(QWidget* parent) : QListView(parent) {
     setModel(&m_model);
@@ -61,7 +68,7 @@ int FileListBox::listCount() const {
 }
 
 QString FileListBox::item(int index) const {
-    return index >= 0 && index < m_model.rowCount() ? m_model.index(index).data().toString()
+    return index >= 0 && index < m_model.rowCount() ? m_model.index(index).data(Qt::EditRole).toString()
                                                     : QString();
 }
 

@@ -5,6 +5,13 @@
 
 namespace bb {
 
+// The listed names as they are (with the bytes of names that are no valid text), shown through
+// visibleText: an undecodable byte as "\xE4", a control character as its symbol.
+class FileNameModel : public QStringListModel {
+public:
+    QVariant data(const QModelIndex& index, int role) const override;
+};
+
 // The file list: the names in a folder that match the pattern, case-insensitive, in one stable
 // order. Like a classic list box it raises clicked() whenever the selected entry changes: by
 // mouse, by the arrow keys, or by setting the index from code. Model/view, so a folder of
@@ -30,7 +37,7 @@ signals:
     void clicked();
 
 private:
-    QStringListModel m_model;
+    FileNameModel m_model;
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");
     bool m_filling = false;

@@ -1,5 +1,7 @@
 #include "widgets/messageboxes.h"
 
+#include "core/visibletext.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -10,8 +12,11 @@ namespace bb {
 PromptAnswer QtPrompts::messageBox(const QString& prompt, const QString& title,
                                    PromptButtons buttons) {
     QMessageBox box(m_parent);
-    box.setWindowTitle(title);
-    box.setText(prompt);
+    // Names in a prompt are the user's data: shown as plain text, their control characters
+    // visible ("␀" for a NUL), never laid out as rich text or obeyed.
+    box.setWindowTitle(visibleText(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(visibleText(prompt));
     box.setIcon(buttons == PromptButtons::OkCancel ? QMessageBox::Question
                                                    : QMessageBox::Information);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -1,5 +1,7 @@
 #include "widgets/picturebox.h"
 
+#include "core/sizeclamp.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,7 +14,8 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 void PictureBox::setPicture(const QImage& picture) {
     m_picture = picture;
     if (!m_stretch && !m_picture.isNull())
-        resize(m_picture.width() + 2 * kBorder, m_picture.height() + 2 * kBorder);
+        resize(clampedSize(qint64(m_picture.width()) + 2 * kBorder,
+                           qint64(m_picture.height()) + 2 * kBorder));
     updateShown();
     update();
 }

@@ -3,6 +3,7 @@
 // Paths and folder entries as the system sees them, shared by the file services. Not for use
 // outside platform/files/.
 
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "platform/runtimeerror.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
@@ -18,12 +20,6 @@
 namespace bb::files {
 
 constexpr int kMaxNameBytes = 255;
-
-inline const QChar kReplacement(QChar::ReplacementCharacter);
-
-inline QString unreadableNameReason() {
-    return QStringLiteral("Der Dateiname enthält Zeichen, die nicht gelesen werden können.");
-}
 
 inline FileResult failure(const QString& reason, int errorNumber, bool alreadyExists = false) {
     FileResult r;
@@ -63,7 +59,7 @@ inline SplitPath splitPath(const QString& path) {
 }
 
 inline QByteArray folderBytes(const QString& folder) {
-    return folder.isEmpty() ? QByteArray(".") : QFile::encodeName(folder);
+    return folder.isEmpty() ? QByteArray(".") : nameToBytes(folder);
 }
 
 // Key of a folder in our tables: cleaned, so "/a/b/" and "/a/./b" are one folder.
@@ -82,12 +78,10 @@ inline bool isAscii(const char* n) {
     return true;
 }
 
-// Decodes an entry name; `undecodable` tells whether the bytes are no valid text, so that the
-// decoded name would lead to other bytes (or another file) when encoded again.
-inline QString decodeEntry(const char* bytes, bool& undecodable) {
-    const QString name = QFile::decodeName(bytes);
-    undecodable = !isAscii(bytes) && QFile::encodeName(name) != QByteArray(bytes);
-    return name;
+// An entry's name, keeping bytes that are no valid text (namebytes.h), so that the name leads
+// back to the same bytes and the same file.
+inline QString decodeEntry(const char* bytes) {
+    return nameFromBytes(QByteArray::fromRawData(bytes, qsizetype(std::strlen(bytes))));
 }
 
 enum class EntryKind { Other, File, Folder };

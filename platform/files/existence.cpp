@@ -33,8 +33,7 @@ bool scanFolder(const QString& folder, FolderCache& cache) {
             continue;
         const size_t at = keys.size();
         if (!appendAsciiKey(keys, e->d_name, std::strlen(e->d_name))) {
-            bool undecodable = false;
-            appendFoldedKey(keys, decodeEntry(e->d_name, undecodable).toCaseFolded());
+            appendFoldedKey(keys, decodeEntry(e->d_name).toCaseFolded());
         }
         spans.push_back({quint32(at), quint32(keys.size() - at)});
     }
@@ -42,23 +41,6 @@ bool scanFolder(const QString& folder, FolderCache& cache) {
     cache.names.assign(std::move(keys), std::move(spans));
     cache.stamp(st);
     return true;
-}
-
-// True when the folder holds an entry whose bytes are no valid text and decode to `name`.
-bool folderHasUndecodable(const QString& folder, const QString& name) {
-    DIR* dir = ::opendir(folderBytes(folder).constData());
-    if (!dir)
-        return true; // a folder we cannot read under this name: refuse rather than guess
-    bool found = false;
-    while (const dirent* e = ::readdir(dir)) {
-        bool undecodable = false;
-        if (decodeEntry(e->d_name, undecodable) == name && undecodable) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
 }
 
 } // namespace
@@ -102,27 +84,6 @@ void forgetFolderCache() {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.folders.clear();
-}
-
-bool isUndecodableName(const QString& path) {
-    const SplitPath split = splitPath(path);
-    const QString& folder = split.folder;
-    {
-        Registry& r = registry();
-        QMutexLocker lock(&r.mutex);
-        if (r.undecodable.contains(undecodableKey(folder, split.name)))
-            return true;
-    }
-    // A name not listed by us can still stem from unreadable bytes; only such names carry the
-    // replacement character, so only they pay for a look into the folder.
-    if (!path.contains(kReplacement))
-        return false;
-    if (split.name.contains(kReplacement) && folderHasUndecodable(folder, split.name))
-        return true;
-    // A folder on the way that cannot be found under its decoded name.
-    struct stat st {};
-    return !folder.isEmpty() && folder.contains(kReplacement) &&
-           ::stat(folderBytes(folder).constData(), &st) != 0;
 }
 
 } // namespace bb

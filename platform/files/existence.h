@@ -44,14 +44,9 @@ struct FolderCache {
 struct Registry {
     QMutex mutex;
     QHash<QString, FolderCache> folders;
-    QSet<QString> undecodable; // full paths (folder key + "/" + decoded name)
 };
 
 Registry& registry();
-
-inline QString undecodableKey(const QString& folder, const QString& name) {
-    return joinPath(folderKey(folder), name);
-}
 
 // How many ordinary files of `folder` have `name`, letter case ignored. One stat of the folder
 // per call; its names are read again only when it changed.

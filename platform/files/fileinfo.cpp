@@ -1,6 +1,8 @@
 #include "platform/files/entries.h"
 #include "platform/files/filefacts.h"
 
+#include "platform/files/namebytes.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -16,7 +18,7 @@ qint64 fileLength(const QString& path) {
     if (path.contains(QChar(0)))
         return -1;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(nameToBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return qint64(st.st_size);
 }
@@ -24,7 +26,7 @@ qint64 fileLength(const QString& path) {
 int fileAttributes(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return -1;
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = nameToBytes(path);
     struct stat st {};
     if (::stat(bytes.constData(), &st) != 0)
         return -1;
@@ -55,7 +57,7 @@ QString modificationTimeText(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return QString();
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(nameToBytes(path).constData(), &st) != 0)
         return QString();
     return zeitstempeltext(qint64(st.st_mtim.tv_sec));
 }

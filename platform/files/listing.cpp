@@ -101,7 +101,6 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     size_t shared = 0; // how many bytes all keys of `found` begin with
     bool dot = false;
     bool dotDot = false;
-    QStringList undecodable;
     QString name;
     QString folded;
     const int fd = dirfd(dir);
@@ -120,9 +119,8 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         const size_t size = std::strlen(e->d_name);
         const size_t at = keys.size();
         const bool ascii = appendAsciiKey(keys, e->d_name, size);
-        bool bad = false;
         if (!ascii) {
-            name = decodeEntry(e->d_name, bad);
+            name = decodeEntry(e->d_name);
             folded = name.toCaseFolded();
             appendFoldedKey(keys, folded);
         }
@@ -153,8 +151,6 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         }
         if (ascii)
             name = QString::fromLatin1(e->d_name, qsizetype(size));
-        if (bad)
-            undecodable.append(name);
         found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
         names.push_back(std::move(name));
     }
@@ -196,8 +192,6 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     {
         Registry& r = registry();
         QMutexLocker lock(&r.mutex);
-        for (const QString& n : std::as_const(undecodable))
-            r.undecodable.insert(undecodableKey(folder, n));
         struct stat after {};
         // Only when nothing changed since we began to read: then the names are the folder's
         // names. A listing of the folders alone has not seen the files. The keys move on here,

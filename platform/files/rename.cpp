@@ -1,5 +1,7 @@
 #include "platform/files/existence.h"
 
+#include "platform/files/namebytes.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -83,7 +85,7 @@ int renameViaTemporary(const QString& folder, const QByteArray& from, const QByt
             QStringLiteral(".bb-rename-%1-%2")
                 .arg(::getpid())
                 .arg(++counter ^ unsigned(realtimeNowNs()), 8, 16, QLatin1Char('0'));
-        const QByteArray tmp = QFile::encodeName(joinPath(folder, tmpName));
+        const QByteArray tmp = nameToBytes(joinPath(folder, tmpName));
         const int e = rawRenameNoReplace(from.constData(), tmp.constData());
         if (e == EEXIST)
             continue;
@@ -118,8 +120,8 @@ FileResult checkFileName(const QString& name) {
             return failure(QStringLiteral("Der Name darf die Zeichen „*“ und „?“ nicht enthalten."),
                            badName);
     }
-    const QByteArray bytes = QFile::encodeName(name);
-    if (QFile::decodeName(bytes) != name)
+    const QByteArray bytes = nameToBytes(name);
+    if (nameFromBytes(bytes) != name)
         return failure(QStringLiteral("Der Name enthält Zeichen, die nicht gespeichert werden "
                                       "können."),
                        badName);
@@ -154,11 +156,9 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
     const FileResult nameCheck = checkFileName(dst.name);
     if (!nameCheck.ok)
         return nameCheck;
-    if (isUndecodableName(from))
-        return failure(unreadableNameReason(), RuntimeError::BadFileNameOrNumber);
 
-    const QByteArray fromBytes = QFile::encodeName(from);
-    const QByteArray toBytes = QFile::encodeName(to);
+    const QByteArray fromBytes = nameToBytes(from);
+    const QByteArray toBytes = nameToBytes(to);
     struct stat st {};
     if (::lstat(fromBytes.constData(), &st) != 0)
         return fromErrno(errno);
@@ -203,11 +203,9 @@ FileResult RealFileOps::removeFile(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return failure(QStringLiteral("Der Pfad enthält ein Steuerzeichen."),
                        RuntimeError::BadFileNameOrNumber);
-    if (isUndecodableName(path))
-        return failure(unreadableNameReason(), RuntimeError::BadFileNameOrNumber);
     const SplitPath split = splitPath(path);
     const QString& folder = split.folder;
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = nameToBytes(path);
     struct stat st {};
     if (::lstat(bytes.constData(), &st) != 0)
         return fromErrno(errno);

@@ -1,6 +1,7 @@
 // Deleting the shown file for good.
 #include "ui/mainwindow/form1.h"
 
+#include "core/sizeclamp.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "widgets/borderedlabel.h"
@@ -37,6 +38,7 @@ void Form1::delete_Click() {
     Infos->clear();
     Image1->clearPicture();
     Open->clearPicture();
-    // The empty frame keeps the deleted picture's size, as the header gave it.
-    Open->resize(int(m_viewer.bildbreite), int(m_viewer.bildhoehe));
+    // The empty frame keeps the deleted picture's size, as the header gave it, within what a
+    // window can show: a hostile header's 2^31 would overflow the window's geometry.
+    Open->resize(bb::clampedSize(m_viewer.bildbreite, m_viewer.bildhoehe));
 }

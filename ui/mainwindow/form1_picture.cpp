@@ -4,6 +4,7 @@
 #include "core/headerprobe.h"
 #include "core/layout.h"
 #include "core/nameparts.h"
+#include "core/sizeclamp.h"
 #include "core/statusline.h"
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
@@ -99,11 +100,7 @@ Form1::DecodePlan Form1::decodePlan(const QString& pfad, qint64 breite, qint64 h
             plan.target = QSize(plan.fit.frameWidth, plan.fit.frameHeight) - QSize(4, 4);
     } else if (Check1->isChecked()) {
         const double aspect = hoehe > 0 ? double(breite) / double(hoehe) : 0;
-        QSize preview(225, 169);
-        if (aspect != 0) {
-            const QSizeF p = bb::previewSize(aspect);
-            preview = QSize(qRound(p.width()), qRound(p.height()));
-        }
+        const QSize preview = aspect != 0 ? bb::previewBox(aspect) : QSize(225, 169);
         plan.decode = true;
         plan.target = preview - QSize(4, 4);
     }
@@ -144,7 +141,10 @@ void Form1::LoadPic() {
     const QString zeitstempel = bb::modificationTimeText(pfad);
     const qint64 size = bb::fileLength(pfad);
     if (zeitstempel.isEmpty() || size < 0) {
-        Infos->setText(QStringLiteral("Datei nicht gefunden: ") + pfad);
+        // Still there but a folder, a FIFO or a device since the listing: say so, not "gone".
+        Infos->setText((bb::fileAttributes(pfad) >= 0 ? QStringLiteral("Keine normale Datei: ")
+                                                      : QStringLiteral("Datei nicht gefunden: ")) +
+                       pfad);
         finishPicture();
         return;
     }
@@ -180,8 +180,7 @@ void Form1::LoadPic() {
             target = Open->size() - QSize(4, 4);
         }
     } else if (aspect != 0) {
-        const QSizeF preview = bb::previewSize(aspect);
-        Image1->resize(qRound(preview.width()), qRound(preview.height()));
+        Image1->resize(bb::previewBox(aspect));
     }
 
     m_shown = {pfad, aspect, plan.forFrame};
@@ -221,10 +220,8 @@ void Form1::showPicture(const QImage& decoded) {
             Infos->setText(Infos->text() + bb::pixelPart(w, h, aspect, QLocale::system()));
         }
         Infos->refreshNow();
-        if (aspect != 0) {
-            const QSizeF preview = bb::previewSize(aspect);
-            Image1->resize(qRound(preview.width()), qRound(preview.height()));
-        }
+        if (aspect != 0)
+            Image1->resize(bb::previewBox(aspect));
     }
     if (Check1->isChecked() && !undecodable) {
         // The preview shows the picture already decoded; the file is read once.

@@ -286,6 +286,40 @@ char16_t fromWingdings(uchar c) {
         return 0x2612;
     case 0xFE:
         return 0x2611;
+    case 0x2A:
+        return 0x2709;
+    case 0x37:
+        return 0x2328;
+    case 0x49:
+        return 0x270B;
+    case 0x4F:
+        return 0x2690;
+    case 0x5C:
+        return 0x0950;
+    case 0x6D:
+        return 0x274D;
+    case 0x79:
+        return 0x2353;
+    case 0x7B:
+        return 0x2740;
+    case 0x7C:
+        return 0x273F;
+    case 0x7D:
+        return 0x275D;
+    case 0x7E:
+        return 0x275E;
+    case 0xA2:
+        return 0x2B55;
+    case 0xDC:
+        return 0x27B2;
+    case 0xF5:
+        return 0x2B00;
+    case 0xF6:
+        return 0x2B01;
+    case 0xF7:
+        return 0x2B03;
+    case 0xF8:
+        return 0x2B02;
     default:
         return c < 0x20 ? char16_t(c) : char16_t(0x25A1);
     }

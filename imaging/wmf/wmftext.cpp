@@ -153,8 +153,12 @@ char16_t fromWingdings(uchar c) {
         return 0x260E;
     case 0x29:
         return 0x2706;
+    case 0x2A:
+        return 0x2709;
     case 0x36:
         return 0x231B;
+    case 0x37:
+        return 0x2328;
     case 0x3E:
         return 0x2707;
     case 0x3F:
@@ -169,12 +173,16 @@ char16_t fromWingdings(uchar c) {
         return 0x261D;
     case 0x48:
         return 0x261F;
+    case 0x49:
+        return 0x270B;
     case 0x4A:
         return 0x263A;
     case 0x4C:
         return 0x2639;
     case 0x4E:
         return 0x2620;
+    case 0x4F:
+        return 0x2690;
     case 0x51:
         return 0x2708;
     case 0x52:
@@ -191,10 +199,14 @@ char16_t fromWingdings(uchar c) {
         return 0x262A;
     case 0x5B:
         return 0x262F;
+    case 0x5C:
+        return 0x0950;
     case 0x5D:
         return 0x2638;
     case 0x6C:
         return 0x25CF;
+    case 0x6D:
+        return 0x274D;
     case 0x6E:
         return 0x25A0;
     case 0x6F:
@@ -215,8 +227,18 @@ char16_t fromWingdings(uchar c) {
         return 0x2B25;
     case 0x78:
         return 0x2327;
+    case 0x79:
+        return 0x2353;
     case 0x7A:
         return 0x2318;
+    case 0x7B:
+        return 0x2740;
+    case 0x7C:
+        return 0x273F;
+    case 0x7D:
+        return 0x275D;
+    case 0x7E:
+        return 0x275E;
     case 0x80:
         return 0x24EA;
     case 0x8B:
@@ -230,6 +252,8 @@ char16_t fromWingdings(uchar c) {
         return 0x25AA;
     case 0xA1:
         return 0x25CB;
+    case 0xA2:
+        return 0x2B55;
     case 0xA4:
         return 0x25C9;
     case 0xA5:
@@ -264,6 +288,8 @@ char16_t fromWingdings(uchar c) {
         return 0x2326;
     case 0xD8:
         return 0x27A2;
+    case 0xDC:
+        return 0x27B2;
     case 0xE8:
         return 0x2794;
     case 0xEF:
@@ -278,40 +304,6 @@ char16_t fromWingdings(uchar c) {
         return 0x2B04;
     case 0xF4:
         return 0x21F3;
-    case 0xFB:
-        return 0x2718;
-    case 0xFC:
-        return 0x2714;
-    case 0xFD:
-        return 0x2612;
-    case 0xFE:
-        return 0x2611;
-    case 0x2A:
-        return 0x2709;
-    case 0x37:
-        return 0x2328;
-    case 0x49:
-        return 0x270B;
-    case 0x4F:
-        return 0x2690;
-    case 0x5C:
-        return 0x0950;
-    case 0x6D:
-        return 0x274D;
-    case 0x79:
-        return 0x2353;
-    case 0x7B:
-        return 0x2740;
-    case 0x7C:
-        return 0x273F;
-    case 0x7D:
-        return 0x275D;
-    case 0x7E:
-        return 0x275E;
-    case 0xA2:
-        return 0x2B55;
-    case 0xDC:
-        return 0x27B2;
     case 0xF5:
         return 0x2B00;
     case 0xF6:
@@ -320,6 +312,14 @@ char16_t fromWingdings(uchar c) {
         return 0x2B03;
     case 0xF8:
         return 0x2B02;
+    case 0xFB:
+        return 0x2718;
+    case 0xFC:
+        return 0x2714;
+    case 0xFD:
+        return 0x2612;
+    case 0xFE:
+        return 0x2611;
     default:
         return c < 0x20 ? char16_t(c) : char16_t(0x25A1);
     }

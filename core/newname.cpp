@@ -3,6 +3,8 @@
 #include "core/nameparts.h"
 #include "platform/fileservice.h"
 
+#include <algorithm>
+
 namespace bb {
 
 namespace {
@@ -33,8 +35,11 @@ QString NumberedSeries::nameFor(int n) const {
 }
 
 QString FreeNumberSearch::keyOf(const QString& prefix, const QString& ext, int width) {
-    return prefix.toCaseFolded() + QChar(0) + ext.toCaseFolded() + QChar(0) +
-           QString::number(width);
+    return foldedKey(prefix.toCaseFolded(), ext.toCaseFolded(), width);
+}
+
+QString FreeNumberSearch::foldedKey(const QString& prefix, const QString& ext, int width) {
+    return prefix + QChar(0) + ext + QChar(0) + QChar(u'0' + width);
 }
 
 int FreeNumberSearch::find(const NumberedSeries& series,
@@ -56,7 +61,12 @@ void FreeNumberSearch::released(const QString& name) {
     if (dot < 0 || m_next.isEmpty())
         return;
     const QString body = name.left(dot);
-    const QString ext = name.mid(dot);
+    const QString ext = name.mid(dot).toCaseFolded();
+    // Folding keeps the length of a name without letters beyond ASCII, so its prefixes can be
+    // cut from the folded name; other names are folded prefix by prefix.
+    const bool ascii =
+        std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString foldedBody = ascii ? body.toCaseFolded() : QString();
     int runStart = int(body.size());
     while (runStart > 0 && isAsciiDigit(body.at(runStart - 1)))
         --runStart;
@@ -70,7 +80,8 @@ void FreeNumberSearch::released(const QString& name) {
         for (int width = 1; width <= 3; ++width) {
             if (digits(n, width) != text)
                 continue;
-            const auto it = m_next.find(keyOf(body.left(at), ext, width));
+            const QString prefix = ascii ? foldedBody.left(at) : body.left(at).toCaseFolded();
+            const auto it = m_next.find(foldedKey(prefix, ext, width));
             if (it != m_next.end() && *it > n)
                 *it = n;
         }

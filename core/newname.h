@@ -63,6 +63,7 @@ public:
 
 private:
     static QString keyOf(const QString& prefix, const QString& ext, int width);
+    static QString foldedKey(const QString& prefix, const QString& ext, int width);
     QHash<QString, int> m_next; // series key -> lowest number that may be free
 };
 

@@ -518,6 +518,26 @@ private slots:
         QVERIFY(v.form->batchUndo().isEmpty());
     }
 
+    // A photo another program moved away after the listing: skipped, the run goes on.
+    void vanishedFileIsReported() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        v.t.fileOps.beforeRename = [&](const QString& from, const QString&) {
+            if (from.endsWith(QLatin1String("IMG_0001.JPG")))
+                QFile::rename(from, v.path("elsewhere.bin"));
+        };
+        v.batchOk();
+        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "elsewhere.bin"}));
+        QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0002.JPG"));
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\n"
+                                "IMG_0001.JPG → 0828_1430.jpg: nicht umbenannt: Die Datei wurde "
+                                "nicht gefunden."));
+    }
+
     // The plan is the run: a folder with names taken and freed during the run, two types.
     void planEqualsRun() {
         Viewer v;

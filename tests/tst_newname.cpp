@@ -252,6 +252,7 @@ void TestNewName::searchGoesOnWhereItStopped_data() {
     QTest::newRow("other width") << "0828_1430 " << 2 << "0828_1430 3.jpg" << 7;
     QTest::newRow("padded") << "0828_1430 " << 3 << "0828_1430 003.jpg" << 3;
     QTest::newRow("prefix ending in digits") << "1430" << 1 << "14302.jpg" << 2;
+    QTest::newRow("letters beyond ASCII, other case") << "Müller " << 1 << "MÜLLER 3.JPG" << 3;
     QTest::newRow("plain name") << "0828_1430 " << 1 << "0828_1430.jpg" << 7;
 }
 

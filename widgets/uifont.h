@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace bb {
 
 // The windows' fonts; every window takes them from here and from nowhere else.
@@ -16,5 +18,14 @@ enum class UiFont {
 // "Löscht die gewählte Datei" fits its 113 pixels only in Liberation Sans Narrow from the same
 // package; longer texts wrap onto its second line.
 QFont uiFont(UiFont kind);
+
+// The captions of a window's design were measured in a narrower face than Liberation Sans, so a
+// few are a pixel or four wider than their control. Such a control (label, button, check box,
+// option button) takes the narrow face of the same size and weight, and keeps its designed size.
+// For captions set once, when the window is built.
+void narrowCutCaptions(QWidget* window);
+
+// Whether the control's caption needs more room than the control has, in pixels.
+bool captionIsCut(const QWidget* control);
 
 } // namespace bb

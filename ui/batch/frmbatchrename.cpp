@@ -3,6 +3,7 @@
 #include "platform/numbertext.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/screen.h"
+#include "widgets/uifont.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,6 +54,7 @@ frmBatchrename::frmBatchrename(std::function<QString(const QString&)> neuerNameR
         setFont(f);
     }
     createControls();
+    bb::narrowCutCaptions(this);
     setTabOrderChain();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/appinfo.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "platform/services.h"
 #include "platform/settingslocation.h"
@@ -51,7 +52,7 @@ int main(int argc, char* argv[]) {
     // a missing display is an abort in English.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QFile::decodeName(argv[i]);
+        args << bb::nameFromBytes(argv[i]); // a folder name that is no valid text keeps its bytes
     const bb::CommandLine command = bb::parseCommandLine(args, QDir::currentPath());
     switch (command.action) {
     case bb::CommandLine::Action::Help:

@@ -73,6 +73,9 @@ void TestLoaderLimits::load_data() {
     const QSize none;
     QTest::newRow("progressive 46000², full size")
         << hostile("progressive-46000x46000-truncated.jpg") << none << none;
+    // What the fuzz target found on the loader without its limits, within seconds.
+    QTest::newRow("progressive 43691 x 11178 found by fuzzing")
+        << hostile("fuzz-progressive-43691x11178.jpg") << kFrame << none;
     QTest::newRow("progressive 8000², 3000 scans")
         << unpacked("progressive-8000x8000-3000-scans.jpg.qz") << kFrame << none;
     QTest::newRow("100 MP progressive, scaled to the frame")

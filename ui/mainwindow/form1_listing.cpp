@@ -6,7 +6,6 @@
 #include "platform/clock.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
-#include "platform/files/namebytes.h"
 #include "platform/files/openfolder.h"
 #include "platform/files/textencoding.h"
 #include "platform/fileservice.h"
@@ -83,19 +82,9 @@ void Form1::dateiliste_Click() {
     bb::ListedFile listed;
     QString line;
     QByteArray bytes;
-    // A name's bytes that are no valid text go out as they are on disk, not as "?".
     const auto write = [&](const QString& text) {
         bytes.resize(encode.requiredSpace(text.size()));
-        char* end = bytes.data();
-        qsizetype from = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            if (i < text.size() && !bb::isEscapedByteAt(text, i))
-                continue;
-            end = encode.appendToBuffer(end, QStringView(text).mid(from, i - from));
-            if (i < text.size())
-                *end++ = char(bb::escapedByteAt(text, i));
-            from = i + 1;
-        }
+        char* end = encode.appendToBuffer(bytes.data(), text);
         bytes.truncate(end - bytes.data());
         out.write(bytes);
     };

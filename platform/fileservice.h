@@ -37,6 +37,12 @@ enum class ListFlag : unsigned { Files = 0, WithFolders = 1, Folders = 2 };
 // (platform/files/namebytes.h): they can be shown, renamed and deleted like any other.
 QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files);
 
+// What a pattern listing decides for one name, without reading the folder: whether `name` is
+// listed by the patterns of the last element ("*.jpg;*.gif"), and whether `a` comes before `b`.
+// A list kept up to date with these after our own changes equals a fresh listing.
+bool listedByPattern(const QString& name, const QString& patterns);
+bool listedBefore(const QString& a, const QString& b);
+
 // First/next match in the classic style: first returns "" when none, next "" when exhausted.
 class PatternListing {
 public:

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "imaging/pictureloader.h"
+#include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,6 +202,62 @@ private slots:
         QCOMPARE(v.decodes.count("b.bmp"), 2);
         QCOMPARE(v.shownColor(), QColor(Qt::yellow));
         QCOMPARE(v.open()->size(), QSize(644, 404));
+    }
+
+    // Our own rename and delete change one row: the list, its order and the shown entry are
+    // what a fresh listing gives, and the folder is not read again (a file another program
+    // put there meanwhile shows only after "Aktualisieren").
+    void ownChangesUpdateOneRow_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("to the front") << "0_erstes" << "0_erstes.jpg";
+        QTest::newRow("to the end") << "zzz" << "zzz.jpg";
+        QTest::newRow("beyond ASCII, between") << "Übersicht" << "Übersicht.jpg";
+        QTest::newRow("letter case only apart") << "APFEL" << "APFEL 001.jpg";
+        QTest::newRow("taken: numbered") << "b" << "b 001.jpg";
+    }
+    void ownChangesUpdateOneRow() {
+        QFETCH(QString, newName);
+        QFETCH(QString, renamed);
+        Viewer v;
+        const QStringList names{"apfel.jpg", "Apfel.JPG", "b.jpg", "B.GIF",   "m.jpg",
+                                "ärger.jpg", "y.bmp",     "Z.ico", "x.txt"};
+        for (const QString& n : names)
+            writePicture(v.path(n), QSize(8, 8), Qt::gray);
+        v.start();
+        const QString pattern = v.files()->pattern();
+        const auto fresh = [&] { return bb::listMatches(bb::joinPath(v.dir.path(), pattern)); };
+        const auto listed = [&] {
+            QStringList l;
+            for (int i = 0; i < v.files()->listCount(); ++i)
+                l << v.files()->item(i);
+            return l;
+        };
+        QCOMPARE(listed(), fresh());
+        const int at = int(fresh().indexOf("m.jpg"));
+
+        v.files()->setListIndex(at);
+        QVERIFY(v.form->waitForPicture());
+        v.form->findChild<QLineEdit*>("Neuername")->setText(newName);
+        QTest::mouseClick(v.form->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QVERIFY(v.form->waitForPicture());
+        QVERIFY(QFile::exists(v.path(renamed)));
+        QCOMPARE(listed(), fresh());
+        QCOMPARE(v.files()->listIndex(), at);
+        QCOMPARE(v.pfad(), v.path(fresh().at(at)));
+
+        // Behind our back: another program adds a file. Our delete does not read the folder.
+        writePicture(v.path("a_fremd.jpg"), QSize(8, 8), Qt::gray);
+        v.files()->setListIndex(int(listed().indexOf(renamed)));
+        QVERIFY(v.form->waitForPicture());
+        v.t.prompts.answers = {bb::PromptAnswer::Ok};
+        QTest::mouseClick(v.form->findChild<QPushButton*>("delete"), Qt::LeftButton);
+        QVERIFY(!QFile::exists(v.path(renamed)));
+        QStringList expected = fresh();
+        expected.removeAll("a_fremd.jpg");
+        QCOMPARE(listed(), expected);
+        QCOMPARE(v.files()->listIndex(), -1);
+        QCOMPARE(v.pfad(), QString());
     }
 
     // A burst of resizes fits the picture once, to the last size, from the decode already made.

@@ -41,6 +41,56 @@ void FileListBox::refresh() {
     m_filling = false;
 }
 
+int FileListBox::placeOf(const QString& name) const {
+    // The list is in the listing's order, so a name's place is found by halving.
+    int lo = 0;
+    int hi = m_model.rowCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (listedBefore(item(mid), name))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int FileListBox::rowOf(const QString& name) const {
+    const int row = placeOf(name);
+    return row < m_model.rowCount() && item(row) == name ? row : -1;
+}
+
+bool FileListBox::renameEntry(const QString& from, const QString& to) {
+    const int row = rowOf(from);
+    if (row < 0) {
+        refresh();
+        return false;
+    }
+    m_filling = true;
+    selectionModel()->clear();
+    m_model.removeRows(row, 1);
+    if (listedByPattern(to, m_pattern) && rowOf(to) < 0) {
+        const int row = placeOf(to);
+        m_model.insertRows(row, 1);
+        m_model.setData(m_model.index(row), to);
+    }
+    m_filling = false;
+    return true;
+}
+
+bool FileListBox::removeEntry(const QString& name) {
+    const int row = rowOf(name);
+    if (row < 0) {
+        refresh();
+        return false;
+    }
+    m_filling = true;
+    selectionModel()->clear();
+    m_model.removeRows(row, 1);
+    m_filling = false;
+    return true;
+}
+
 QString FileListBox::fileName() const {
     return item(listIndex());
 }

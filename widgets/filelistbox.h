@@ -26,6 +26,11 @@ public:
     void setPattern(const QString& pattern); // "*.bmp;*.jpg"
     QString pattern() const { return m_pattern; }
     void refresh(); // reads the list afresh; nothing is selected afterwards
+    // After our own rename or delete in this folder: the one row changes, the folder is not read
+    // again, and the list (nothing selected) is what a fresh listing would give. False, and the
+    // list read afresh, when `from` was not listed.
+    bool renameEntry(const QString& from, const QString& to);
+    bool removeEntry(const QString& name);
 
     QString fileName() const; // the selected name, "" for none
     int listIndex() const;    // 0-based, -1 for none
@@ -37,6 +42,8 @@ signals:
     void clicked();
 
 private:
+    int placeOf(const QString& name) const; // where the name stands or would stand
+    int rowOf(const QString& name) const;   // -1 when not listed
     FileNameModel m_model;
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");

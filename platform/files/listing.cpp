@@ -220,6 +220,27 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     return result;
 }
 
+bool listedByPattern(const QString& name, const QString& patterns) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QChar(0)))
+        return false; // hidden, or no name at all
+    const QString folded = name.toCaseFolded();
+    for (const QString& p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (p == QLatin1String("*.*") ||
+            wildcardMatch(QStringView(p.toCaseFolded()), QStringView(folded)))
+            return true;
+    }
+    return false;
+}
+
+bool listedBefore(const QString& a, const QString& b) {
+    // The listing's order: the keys' bytes, a shorter key first, then the names themselves.
+    const std::string ka = keyOf(a);
+    const std::string kb = keyOf(b);
+    if (ka != kb)
+        return ka < kb;
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
 QString PatternListing::first(const QString& pattern, ListFlag flags) {
     m_names = listMatches(pattern, flags);
     m_pos = 0;

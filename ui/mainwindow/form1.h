@@ -176,6 +176,9 @@ private:
     // Rename with numbering, and its undo (form1_rename.cpp).
     void OK_Click();
     void Undo_Click();
+    // The name of `path` when it lies in the file list's folder, else "".
+    QString nameInFileList(const QString& path) const;
+    void fileListAfterRename(const QString& from, const QString& to);
 
     // Delete (form1_delete.cpp).
     void delete_Click();

@@ -32,8 +32,13 @@ void Form1::delete_Click() {
         return;
     }
     cancelPicture();
-    // Setting the folder reads the list afresh; a second refresh would read it again.
-    File1->setFolder(Dir1->path());
+    m_decoder->forget(pfad);
+    // Only our own file went: its row goes, and the folder is not read again.
+    const QString name = nameInFileList(pfad);
+    if (File1->folder() == Dir1->path() && !name.isEmpty())
+        File1->removeEntry(name);
+    else
+        File1->setFolder(Dir1->path());
     Pfad->clear();
     Infos->clear();
     Image1->clearPicture();

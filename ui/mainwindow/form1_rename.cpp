@@ -80,7 +80,7 @@ void Form1::OK_Click() {
     m_state.nachhername = folder + candidate(n);
 
     cancelPicture();
-    File1->refresh();
+    fileListAfterRename(pfad, m_state.nachhername);
     Pfad->clear();
     Infos->clear();
     Neuername->clear();
@@ -122,5 +122,23 @@ void Form1::Undo_Click() {
                                        title, bb::PromptButtons::Ok);
         return;
     }
-    File1->refresh();
+    fileListAfterRename(m_state.nachhername, m_state.vorhername);
+}
+
+QString Form1::nameInFileList(const QString& path) const {
+    const QString folder = bb::joinPath(File1->folder(), QString());
+    if (File1->folder().isEmpty() || !path.startsWith(folder))
+        return QString();
+    const QString name = path.mid(folder.size());
+    return name.contains(bb::folderSeparator()) ? QString() : name;
+}
+
+void Form1::fileListAfterRename(const QString& from, const QString& to) {
+    // A rename within the listed folder moves one row; the folder is not read again.
+    const QString fromName = nameInFileList(from);
+    const QString toName = nameInFileList(to);
+    if (!fromName.isEmpty() && !toName.isEmpty())
+        File1->renameEntry(fromName, toName);
+    else
+        File1->refresh();
 }

@@ -1,4 +1,5 @@
 bb_add_bench(bench_form1 SOURCES bench_form1.cpp benchmain.h LIBS bb_ui)
+bb_add_bench(bench_browsing SOURCES bench_browsing.cpp benchmain.h LIBS bb_ui)
 add_executable(startup_probe startup_probe.cpp firstpaint.h)
 target_link_libraries(startup_probe PRIVATE bb_ui)
 target_include_directories(startup_probe PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)

@@ -56,6 +56,9 @@ struct PictureDecoder::Job {
     DecodeKey key;
     bool forRequest = false;
     std::atomic<int> state{Waiting};
+    std::atomic<bool> stop{false}; // running, but nobody wants it any more
+
+    bool wanted() const { return state != Cancelled && !stop; }
 
     // True when it could be stopped before it began.
     bool cancel() {
@@ -65,8 +68,11 @@ struct PictureDecoder::Job {
 };
 
 PictureDecoder::PictureDecoder(QObject* parent)
-    : QObject(parent), m_decode(std::make_shared<DecodeFunction>(
-                           [](const QString& path, QSize target) { return loadPicture(path, target); })) {
+    : QObject(parent),
+      m_decode(std::make_shared<DecodeFunction>(
+          [](const QString& path, QSize target, const std::atomic<bool>& stop) {
+              return loadPicture(path, target, stop);
+          })) {
     // One decode for the picture asked for and one for a neighbour side by side; more would only
     // take the cores from the window.
     m_pool.setMaxThreadCount(2);
@@ -74,8 +80,10 @@ PictureDecoder::PictureDecoder(QObject* parent)
 }
 
 PictureDecoder::~PictureDecoder() {
-    for (const auto& job : m_jobs)
+    for (const auto& job : m_jobs) {
         job->cancel();
+        job->stop = true;
+    }
     m_pool.waitForDone();
 }
 
@@ -121,13 +129,15 @@ quint64 PictureDecoder::request(const QString& path, QSize target) {
     const DecodeKey key = decodeKeyFor(path, target);
     m_ticket = m_nextTicket++;
     m_wanted = key;
-    // Nothing asked for before is wanted any more: what has not begun does not run.
+    // Nothing asked for before is wanted any more: what has not begun does not run, what runs
+    // is told to stop, so the cores go to this picture.
     std::shared_ptr<Job> same;
     for (const auto& job : m_jobs) {
-        if (job->key == key && job->state != Cancelled && !same)
+        if (job->key == key && job->wanted() && !same) {
             same = job;
-        else
-            job->cancel();
+        } else if (!job->cancel()) {
+            job->stop = true;
+        }
     }
     // A prefetch of this very picture that has not begun yet goes to the front instead.
     if (same && !same->forRequest && same->cancel())
@@ -177,7 +187,7 @@ void PictureDecoder::submit(const std::shared_ptr<Job>& job, int priority) {
             QImage image;
             int expected = Waiting;
             if (job->state.compare_exchange_strong(expected, Running))
-                image = (*decode)(job->key.path, job->key.target);
+                image = (*decode)(job->key.path, job->key.target, job->stop);
             QMetaObject::invokeMethod(
                 this, [this, job, image] { finished(job, image); }, Qt::QueuedConnection);
         },
@@ -189,7 +199,9 @@ void PictureDecoder::finished(const std::shared_ptr<Job>& job, const QImage& ima
     if (job->state == Running) {
         if (!image.isNull())
             insert(job->key, image);
-        if (m_ticket != 0 && m_wanted == job->key) {
+        // A decode told to stop gave up; the same picture asked for again has a job of its own.
+        const bool answered = !image.isNull() || !job->stop;
+        if (m_ticket != 0 && m_wanted == job->key && answered) {
             const quint64 ticket = m_ticket;
             dropRequest();
             emit ready(ticket, image);
@@ -210,7 +222,7 @@ void PictureDecoder::insert(const DecodeKey& key, const QImage& image) {
 
 std::shared_ptr<PictureDecoder::Job> PictureDecoder::jobFor(const DecodeKey& key) const {
     for (const auto& job : m_jobs)
-        if (job->key == key && job->state != Cancelled)
+        if (job->key == key && job->wanted())
             return job;
     return nullptr;
 }

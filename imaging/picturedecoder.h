@@ -6,6 +6,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
+
 #include <functional>
 #include <list>
 #include <memory>
@@ -31,11 +33,14 @@ struct DecodeKey {
 DecodeKey decodeKeyFor(const QString& path, QSize target);
 
 // Decodes `path` at `target` (invalid: own size); a null image when it cannot. Runs on a worker
-// thread, so it must not touch widgets.
-using DecodeFunction = std::function<QImage(const QString& path, QSize target)>;
+// thread, so it must not touch widgets. `stop` is set when nobody wants the picture any more:
+// the decode may then give up early.
+using DecodeFunction =
+    std::function<QImage(const QString& path, QSize target, const std::atomic<bool>& stop)>;
 
 // Decodes pictures off the window's thread and keeps the last few. Only the newest request is
-// answered: the answer to an older one is dropped, and decodes still waiting for it are not run.
+// answered: the answer to an older one is dropped, decodes still waiting for it are not run, and
+// those running are told to stop.
 // Prefetches fill the cache behind the requests. Everything but the decode itself runs on the
 // thread that owns the decoder.
 class PictureDecoder : public QObject {

@@ -152,6 +152,43 @@ QImage loadPicture(const QString& path, QSize targetSize) {
     return decodePicture(&file, targetSize);
 }
 
+namespace {
+
+// Reads through to the file until told to stop; then every read fails, which ends any decoder.
+class StoppableDevice : public QIODevice {
+public:
+    StoppableDevice(QIODevice* inner, const std::atomic<bool>& stop)
+        : m_inner(inner), m_stop(stop) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return m_inner->isSequential(); }
+    qint64 size() const override { return m_inner->size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_inner->seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_stop.load(std::memory_order_relaxed))
+            return -1;
+        return m_inner->read(data, maxSize);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* m_inner;
+    const std::atomic<bool>& m_stop;
+};
+
+} // namespace
+
+QImage loadPicture(const QString& path, QSize targetSize, const std::atomic<bool>& stop) {
+    QFile file;
+    if (stop || !openOrdinaryFile(path, file))
+        return {};
+    StoppableDevice device(&file, stop);
+    QImage image = decodePicture(&device, targetSize);
+    return stop ? QImage() : image;
+}
+
 QSize pictureSize(const QString& path) {
     QFile file;
     if (!openOrdinaryFile(path, file))

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
 class QIODevice;
 
 namespace bb {
@@ -18,6 +20,9 @@ namespace bb {
 // null image when the file cannot be read or decoded, when it is no ordinary file (a FIFO is
 // never waited on), and when its header asks for more memory than the decode budget allows.
 QImage loadPicture(const QString& path, QSize targetSize = QSize());
+// The same, giving up once `stop` is set (then a null image): a decode nobody waits for any
+// more hands its core back within one read of the file.
+QImage loadPicture(const QString& path, QSize targetSize, const std::atomic<bool>& stop);
 
 // The decode behind loadPicture, from any readable device positioned at the picture's start.
 // Before the decoder runs, the header is read and the decode's memory cost worked out from the

@@ -35,7 +35,7 @@ struct Decodes {
     QStringList calls;
 
     bb::DecodeFunction function() {
-        return [this](const QString& path, QSize target) {
+        return [this](const QString& path, QSize target, const std::atomic<bool>& stop) {
             const QString name = QFileInfo(path).fileName();
             {
                 QMutexLocker lock(&mutex);
@@ -43,7 +43,7 @@ struct Decodes {
                 while (held.contains(name))
                     released.wait(&mutex);
             }
-            return bb::loadPicture(path, target);
+            return bb::loadPicture(path, target, stop);
         };
     }
     void release(const QString& name) {

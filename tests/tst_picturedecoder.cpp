@@ -1,4 +1,5 @@
 #include "imaging/picturedecoder.h"
+#include "imaging/pictureloader.h"
 
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,7 @@ struct Gate {
     QWaitCondition opened;
     bool open = false;
     QStringList calls;
+    QStringList stopped; // told to stop by the time the gate opened
 
     void release() {
         QMutexLocker lock(&mutex);
@@ -33,6 +35,10 @@ struct Gate {
         QMutexLocker lock(&mutex);
         return calls;
     }
+    QStringList toldToStop() {
+        QMutexLocker lock(&mutex);
+        return stopped;
+    }
 };
 
 QRgb colourOf(const QString& path) {
@@ -40,12 +46,14 @@ QRgb colourOf(const QString& path) {
 }
 
 bb::DecodeFunction gated(const std::shared_ptr<Gate>& gate) {
-    return [gate](const QString& path, QSize target) {
+    return [gate](const QString& path, QSize target, const std::atomic<bool>& stop) {
         {
             QMutexLocker lock(&gate->mutex);
             gate->calls.append(QFileInfo(path).fileName());
             while (!gate->open)
                 gate->opened.wait(&gate->mutex);
+            if (stop)
+                gate->stopped.append(QFileInfo(path).fileName());
         }
         QImage img(target.isValid() ? target : QSize(8, 6), QImage::Format_RGB32);
         img.fill(colourOf(path));
@@ -74,7 +82,7 @@ private slots:
     }
 
     // Four requests in a row while the decodes hang: only the last is answered, and the one that
-    // had not begun when it was overtaken is never decoded. Running decodes cannot be stopped.
+    // had not begun when it was overtaken is never decoded; those running are told to stop.
     void onlyTheNewestRequestIsAnswered() {
         auto gate = std::make_shared<Gate>();
         bb::PictureDecoder decoder;
@@ -96,6 +104,7 @@ private slots:
         QCOMPARE(ready.first().at(1).value<QImage>().pixel(0, 0),
                  colourOf(file("d.bmp")));
         QCOMPARE(gate->asked(), QStringList({"a.bmp", "b.bmp", "d.bmp"}));
+        QCOMPARE(gate->toldToStop(), QStringList({"a.bmp", "b.bmp"}));
         QVERIFY(!decoder.requestPending());
     }
 
@@ -113,6 +122,7 @@ private slots:
         QTRY_COMPARE(ready.size(), 1);
         QCOMPARE(ready.first().at(0).toULongLong(), ticket);
         QCOMPARE(gate->asked(), QStringList({"a.bmp"}));
+        QVERIFY(gate->toldToStop().isEmpty());
         QCOMPARE(decoder.cached(file("a.bmp"), QSize(10, 10)).size(), QSize(10, 10));
     }
 
@@ -155,6 +165,16 @@ private slots:
         QTRY_COMPARE(decoder.decodesInFlight(), 0);
         QCOMPARE(decoder.cachedPictures(), 1);
         QVERIFY(!decoder.cached(file("a.bmp"), QSize(16, 12)).isNull());
+    }
+
+    // The loader behind the decoder gives up once told to stop, and decodes as usual otherwise.
+    void loaderStopsWhenTold() {
+        std::atomic<bool> stop{false};
+        const QImage whole = bb::loadPicture(file("a.bmp"), QSize(20, 15), stop);
+        QCOMPARE(whole.size(), QSize(20, 15));
+        QCOMPARE(whole.pixelColor(3, 3), QColor(Qt::red));
+        stop = true;
+        QVERIFY(bb::loadPicture(file("a.bmp"), QSize(20, 15), stop).isNull());
     }
 
     void undecodableFileIsAnsweredWithNothing() {

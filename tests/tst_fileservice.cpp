@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,7 @@ private slots:
     void listOrder();
     void listOrderAgreesWithFoldedCompare();
     void patternListingFirstNext();
+    void filesAfterFoldersListingSeeLaterChanges();
 
     void fileExists_data();
     void fileExists();
@@ -199,6 +201,30 @@ void TestFileService::listMatches() {
     const QStringList names = bb::listMatches(
         m_fixture + "/" + pattern, withFolders ? ListFlag::WithFolders : ListFlag::Files);
     QCOMPARE(names.join('|'), expected);
+    if (!withFolders) {
+        // Right after the subfolders were listed, the files come from that same read.
+        bb::listMatches(m_fixture + "/", ListFlag::Folders);
+        QCOMPARE(bb::listMatches(m_fixture + "/" + pattern).join('|'), expected);
+        // What one name's test decides agrees with the listing.
+        for (const QString& n : QDir(m_fixture).entryList(QDir::Files | QDir::Hidden))
+            if (QFileInfo(m_fixture + "/" + n).isFile())
+                QCOMPARE(bb::listedByPattern(n, pattern.isEmpty() ? "*" : pattern),
+                         names.contains(n));
+    }
+}
+
+void TestFileService::filesAfterFoldersListingSeeLaterChanges() {
+    const QString folder = freshFolder();
+    writeFile(folder + "/a.jpg", "");
+    QVERIFY(QDir(folder).mkdir("Sub"));
+    QCOMPARE(bb::listMatches(folder + "/", ListFlag::Folders), QStringList{"Sub"});
+    writeFile(folder + "/b.jpg", "");
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({"a.jpg", "b.jpg"}));
+    // Taken once: a second listing reads the folder as usual.
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({"a.jpg", "b.jpg"}));
+    // Another folder's listing does not take this one's files.
+    bb::listMatches(folder + "/", ListFlag::Folders);
+    QCOMPARE(bb::listMatches(m_fixture + "/?.jpg"), QStringList{"b.jpg"});
 }
 
 void TestFileService::listTiesInFixedOrder() {
@@ -251,9 +277,16 @@ void TestFileService::listOrder() {
     for (const QString& name : std::as_const(names))
         writeFile(folder + "/" + name, "");
     const QString pattern = withFolders ? folder + "/" : folder + "/*.jpg";
-    QCOMPARE(
-        bb::listMatches(pattern, withFolders ? ListFlag::WithFolders : ListFlag::Files).join('|'),
-        expected);
+    const QStringList listed =
+        bb::listMatches(pattern, withFolders ? ListFlag::WithFolders : ListFlag::Files);
+    QCOMPARE(listed.join('|'), expected);
+    // The order one pair's test gives is the listing's: a row placed by it lands where a fresh
+    // listing puts it.
+    const auto start = listed.begin() + (withFolders ? 2 : 0);
+    QVERIFY(std::is_sorted(start, listed.end(), bb::listedBefore));
+    QVERIFY(std::adjacent_find(start, listed.end(), [](const QString& a, const QString& b) {
+                return !bb::listedBefore(a, b);
+            }) == listed.end());
 }
 
 // Many names of mixed kinds against the order itself: folded texts compared unit by unit,

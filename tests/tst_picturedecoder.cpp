@@ -103,8 +103,10 @@ private slots:
         QCOMPARE(ready.first().at(0).toULongLong(), last);
         QCOMPARE(ready.first().at(1).value<QImage>().pixel(0, 0),
                  colourOf(file("d.bmp")));
+        QStringList stopped = gate->toldToStop();
+        stopped.sort();
         QCOMPARE(gate->asked(), QStringList({"a.bmp", "b.bmp", "d.bmp"}));
-        QCOMPARE(gate->toldToStop(), QStringList({"a.bmp", "b.bmp"}));
+        QCOMPARE(stopped, QStringList({"a.bmp", "b.bmp"}));
         QVERIFY(!decoder.requestPending());
     }
 

@@ -63,6 +63,47 @@ void sortByHead(std::vector<ListedEntry>& entries) {
     }
 }
 
+// The ordinary files one read of a folder saw, kept for the listing that follows it.
+struct KeptFiles {
+    bool valid = false;
+    QString folder; // folder key
+    FolderCache stamp;
+    std::string names; // each name's bytes and a NUL
+    std::vector<quint32> starts;
+
+    void add(const char* name) {
+        starts.push_back(quint32(names.size()));
+        names.append(name);
+        names.push_back('\0');
+    }
+};
+
+QMutex& keptMutex() {
+    static QMutex m;
+    return m;
+}
+KeptFiles& keptFiles() {
+    static KeptFiles k;
+    return k;
+}
+
+void keepFiles(const QString& folder, const struct stat& st, KeptFiles files) {
+    files.valid = true;
+    files.folder = folder;
+    files.stamp.stamp(st);
+    QMutexLocker lock(&keptMutex());
+    keptFiles() = std::move(files);
+}
+
+// The kept files of `folder` when it has not changed since; taken once.
+KeptFiles takeKeptFiles(const QString& folder, const struct stat& st) {
+    QMutexLocker lock(&keptMutex());
+    KeptFiles k = std::exchange(keptFiles(), KeptFiles());
+    if (!k.valid || k.folder != folder || !k.stamp.matches(st))
+        return {};
+    return k;
+}
+
 } // namespace
 
 QStringList listMatches(const QString& pattern, ListFlag flags) {
@@ -91,9 +132,19 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     const QByteArray folderPath = folderBytes(folder);
     struct stat folderStat {};
     const bool statted = ::stat(folderPath.constData(), &folderStat) == 0;
-    DIR* dir = ::opendir(folderPath.constData());
-    if (!dir)
-        return {};
+    // A folder change lists the subfolders, then the files: the second listing takes the files
+    // the first one saw, while the folder is as it was then, instead of reading it again.
+    const QString cacheKey = folderKey(folder);
+    KeptFiles kept;
+    if (!withFolders && !onlyFolders && statted)
+        kept = takeKeptFiles(cacheKey, folderStat);
+    DIR* dir = nullptr;
+    if (!kept.valid) {
+        dir = ::opendir(folderPath.constData());
+        if (!dir)
+            return {};
+    }
+    KeptFiles seen; // the files a listing of the subfolders passes over
     std::string keys;
     std::vector<KeySpan> fileKeys; // every ordinary file, for the existence test
     std::vector<ListedEntry> found;
@@ -103,24 +154,14 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
     bool dotDot = false;
     QString name;
     QString folded;
-    const int fd = dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        const bool dots = isDotOrDotDot(e->d_name);
-        if (dots ? !withFolders : e->d_name[0] == '.')
-            continue; // hidden
-        EntryKind kind = EntryKind::Other;
-        if (!dots) {
-            kind = entryKind(fd, e);
-            if (kind == EntryKind::Other)
-                continue;
-        }
+    const auto visit = [&](const char* entryName, EntryKind kind, bool dots) {
         if (kind == EntryKind::Folder ? !(withFolders || onlyFolders) : onlyFolders)
-            continue;
-        const size_t size = std::strlen(e->d_name);
+            return;
+        const size_t size = std::strlen(entryName);
         const size_t at = keys.size();
-        const bool ascii = appendAsciiKey(keys, e->d_name, size);
+        const bool ascii = appendAsciiKey(keys, entryName, size);
         if (!ascii) {
-            name = decodeEntry(e->d_name);
+            name = decodeEntry(entryName);
             folded = name.toCaseFolded();
             appendFoldedKey(keys, folded);
         }
@@ -135,10 +176,10 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
                         return wildcardMatch(QStringView(p), QStringView(folded));
                     });
         if (!matched)
-            continue;
+            return;
         if (dots) {
             (size == 1 ? dot : dotDot) = true;
-            continue;
+            return;
         }
         if (found.empty()) {
             shared = key.size();
@@ -150,11 +191,31 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
             shared = n;
         }
         if (ascii)
-            name = QString::fromLatin1(e->d_name, qsizetype(size));
+            name = QString::fromLatin1(entryName, qsizetype(size));
         found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
         names.push_back(std::move(name));
+    };
+    if (kept.valid) {
+        for (const quint32 start : kept.starts)
+            visit(kept.names.data() + start, EntryKind::File, false);
+    } else {
+        const int fd = dirfd(dir);
+        while (const dirent* e = ::readdir(dir)) {
+            const bool dots = isDotOrDotDot(e->d_name);
+            if (dots ? !withFolders : e->d_name[0] == '.')
+                continue; // hidden
+            EntryKind kind = EntryKind::Other;
+            if (!dots) {
+                kind = entryKind(fd, e);
+                if (kind == EntryKind::Other)
+                    continue;
+            }
+            if (onlyFolders && kind == EntryKind::File)
+                seen.add(e->d_name);
+            visit(e->d_name, kind, dots);
+        }
+        ::closedir(dir);
     }
-    ::closedir(dir);
 
     // "." and ".." first, as the file systems that have an order give them; then by name,
     // letter case ignored, ties in a fixed order: by key, then by name. The bytes all keys
@@ -196,11 +257,14 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         // Only when nothing changed since we began to read: then the names are the folder's
         // names. A listing of the folders alone has not seen the files. The keys move on here,
         // after the sort that needed them.
-        if (!onlyFolders && statted && ::stat(folderPath.constData(), &after) == 0 &&
-            S_ISDIR(after.st_mode) &&
-            nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
-            nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim)) {
-            const QString key = folderKey(folder);
+        const bool unchanged = statted && ::stat(folderPath.constData(), &after) == 0 &&
+                               S_ISDIR(after.st_mode) &&
+                               nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
+                               nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim);
+        if (onlyFolders && unchanged)
+            keepFiles(cacheKey, after, std::move(seen));
+        if (!onlyFolders && unchanged) {
+            const QString& key = cacheKey;
             if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
                 r.folders.clear();
             FolderCache& cache = r.folders[key];

@@ -453,11 +453,12 @@ private slots:
         QVERIFY(decoder);
         QMutex mutex;
         QStringList decodes;
-        decoder->setDecodeFunction([&](const QString& path, QSize target) {
+        decoder->setDecodeFunction([&](const QString& path, QSize target,
+                                       const std::atomic<bool>& stop) {
             QMutexLocker lock(&mutex);
             decodes << QFileInfo(path).fileName() + ' ' + QString::number(target.width()) + 'x' +
                            QString::number(target.height());
-            return bb::loadPicture(path, target);
+            return bb::loadPicture(path, target, stop);
         });
         QVector<int> inFlight;
         r.watch([&](int) { inFlight << decoder->decodesInFlight(); });

@@ -14,14 +14,18 @@
 #include "widgets/filelistbox.h"
 
 #include <QApplication>
+
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
 const QString kBatchTitle = QStringLiteral("Automatische Umbenennung");
 
-// Often enough to show progress, rarely enough that a big folder is not read again per file.
+// Often enough to show progress, rarely enough that a big folder is not read again per file:
+// about every 100 ms, and never more than a tenth of the run's time spent reading the list.
 constexpr double kRefreshSeconds = 0.1;
+constexpr double kRefreshShare = 0.1;
 
 // A message box stays readable: the first lines, and how many more there are.
 constexpr int kReportLines = 25;
@@ -95,15 +99,17 @@ void Form1::Batchrename_Click() {
     bb::LiveBatchFolder live(folder, *m_services.fileOps);
     QVector<BatchRenamed> done;
     double refreshed = m_services.clock->now();
+    double interval = kRefreshSeconds;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bb::BatchResult result = bb::runBatch(options, live, [&](const bb::BatchStep& step) {
         if (step.result == bb::BatchStep::Result::Renamed)
             done.append({folder + step.oldName, folder + step.newName});
         const double now = m_services.clock->now();
-        if (now - refreshed >= kRefreshSeconds) {
+        if (now - refreshed >= interval) {
             File1->refresh();
             File1->repaint();
-            refreshed = now;
+            refreshed = m_services.clock->now();
+            interval = std::max(kRefreshSeconds, (refreshed - now) / kRefreshShare);
         }
     });
     File1->refresh();

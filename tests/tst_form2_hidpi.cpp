@@ -1,0 +1,62 @@
+#include "support/fakeservices.h"
+#include "support/pictures.h"
+#include "support/testmain.h"
+#include "ui/mainwindow/form1.h"
+#include "ui/slideshow/form2.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Records what the window showed at the start of each wait, and passes the time at once.
+class RecordingClock : public bb::Clock {
+public:
+    std::function<void()> during;
+    double time = 0;
+    double now() override { return time; }
+    void waitEvents(double seconds, const std::function<bool()>&) override {
+        if (during)
+            during();
+        time += seconds;
+    }
+};
+
+class TestForm2HiDpi : public QObject {
+    Q_OBJECT
+
+private slots:
+    // On a screen of two device pixels per pixel, a stretched picture is decoded at the box's
+    // device pixels, and the box keeps its size in pixels.
+    void stretchedPictureIsSharp() {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QCOMPARE(screen->geometry(), QRect(0, 0, 2048, 1536));
+        QCOMPARE(screen->devicePixelRatio(), 2.0);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("a.jpg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(encodedImage(8000, 6000, "JPG"));
+        f.close();
+        TestServices t;
+        RecordingClock clock;
+        bb::Services s = t.make(dir.path());
+        s.clock = &clock;
+        Form1 form(s);
+        form.Form_Load();
+        form.show();
+        QRect box;
+        QSize picture;
+        clock.during = [&] {
+            box = form.form2()->Bild->geometry();
+            picture = form.form2()->Bild->pictureSize();
+        };
+        form.findChild<QPushButton*>("slideshow")->click();
+        // Fitted by its height at 25 %: 2000 x 1536 pixels at left 24, 4000 x 3072 device pixels.
+        QCOMPARE(box, QRect(24, 0, 2000, 1536));
+        QCOMPARE(picture, QSize(4000, 3072));
+    }
+};
+
+BB_WIDGET_TEST_MAIN(TestForm2HiDpi, "screen-2048x1536-dpr2.json")
+#include "tst_form2_hidpi.moc"

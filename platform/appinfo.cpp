@@ -15,13 +15,20 @@ QString programFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
-QString defaultStartFolder(const QString& programFolder) {
-    if (QFileInfo(programFolder).isWritable())
+QString defaultStartFolder(const QString& programFolder, const QString& installedBinFolder) {
+    const QFileInfo folder(programFolder);
+    const bool installed =
+        folder.canonicalFilePath() == QFileInfo(installedBinFolder).canonicalFilePath();
+    if (folder.isWritable() && !installed)
         return programFolder;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
         return QDir::toNativeSeparators(pictures);
     return QDir::toNativeSeparators(QDir::homePath());
+}
+
+QString defaultStartFolder(const QString& programFolder) {
+    return defaultStartFolder(programFolder, QStringLiteral(BB_BINDIR));
 }
 
 } // namespace bb

@@ -15,7 +15,9 @@ AppVersion buildVersion();
 // The folder the program file lies in.
 QString programFolder();
 // Where the program opens without a command line: its own folder, unless that is a system folder
-// the user cannot write to (an installed program); then the user's pictures, else home.
-QString defaultStartFolder(const QString& programFolder);
+// (one the user cannot write to, or the folder programs are installed to, which root can write
+// to); then the user's pictures, else home.
+QString defaultStartFolder(const QString& programFolder, const QString& installedBinFolder);
+QString defaultStartFolder(const QString& programFolder); // with this build's install folder
 
 } // namespace bb

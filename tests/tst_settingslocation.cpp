@@ -1,3 +1,4 @@
+#include "platform/appinfo.h"
 #include "platform/settingslocation.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@ private slots:
     void foldersFollowXdg();
     void lookupOrder_data();
     void lookupOrder();
+    void startFolder_data();
+    void startFolder();
 };
 
 void TestSettingsLocation::foldersFollowXdg() {
@@ -64,6 +67,36 @@ void TestSettingsLocation::lookupOrder() {
     const QString found = findSettingsFile(base.filePath("programm"),
                                            {base.filePath("home"), base.filePath("system")});
     QCOMPARE(found, expected.isEmpty() ? QString() : base.filePath(expected + "/tolmara.ini"));
+}
+
+void TestSettingsLocation::startFolder_data() {
+    QTest::addColumn<bool>("installed"); // the program lies in the installation's bin folder
+    QTest::addColumn<bool>("pictures");  // the user has a pictures folder
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("built, not installed: its own folder") << false << true << "programm";
+    QTest::newRow("installed: the user's pictures") << true << true << "home/Bilder";
+    QTest::newRow("installed, no pictures folder: home") << true << false << "home";
+}
+
+void TestSettingsLocation::startFolder() {
+    QFETCH(bool, installed);
+    QFETCH(bool, pictures);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QDir base(dir.path());
+    QVERIFY(base.mkpath("programm") && base.mkpath("bin") && base.mkpath("home/.config"));
+    // The user's folders as the desktop names them, in German.
+    QFile dirs(base.filePath("home/.config/user-dirs.dirs"));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    dirs.close();
+    if (pictures)
+        QVERIFY(base.mkpath("home/Bilder"));
+    qputenv("HOME", QFile::encodeName(base.filePath("home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.filePath("home/.config")));
+    const QString program = base.filePath("programm");
+    QCOMPARE(defaultStartFolder(program, installed ? program : base.filePath("bin")),
+             base.filePath(expected));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsLocation)

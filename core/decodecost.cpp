@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace bb {
 
@@ -313,12 +314,19 @@ qint64 decodeCost(const DecodeHeader& h, QSize target) {
 }
 
 void JpegScanCounter::feed(const char* data, qsizetype size) {
-    for (qsizetype i = 0; i < size; ++i) {
-        const quint8 b = quint8(data[i]);
-        if (m_afterFF && b == 0xDA)
+    if (size <= 0)
+        return;
+    if (m_afterFF && quint8(data[0]) == 0xDA)
+        ++m_scans;
+    // memchr runs at memory speed; the file was just read, so this is a pass over the cache.
+    const char* end = data + size;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p))));) {
+        if (++p == end)
+            break;
+        if (quint8(*p) == 0xDA)
             ++m_scans;
-        m_afterFF = b == 0xFF;
     }
+    m_afterFF = quint8(data[size - 1]) == 0xFF;
 }
 
 bool decodeAllowed(const DecodeHeader& header, QSize target, qint64 budget) {

@@ -61,6 +61,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+QByteArray hostileFile(const char* name) {
+    QFile f(QStringLiteral(BB_TESTDATA "/hostile/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // What one picture looked like while its seconds ran.
 struct Seen {
     QString bottom;
@@ -387,9 +392,18 @@ private slots:
         QVERIFY(!r.show()->isVisible());
     }
 
+    // A file nothing decodes, and one the loader refuses before decoding: a progressive JPEG
+    // whose header asks for 4.2 GB.
+    void undecodableFileIsNamedAndSkipped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no picture") << QByteArray("GIF89a") + QByteArray(200, '\x07');
+        QTest::newRow("progressive 46000² in 491 bytes")
+            << hostileFile("progressive-46000x46000-truncated.jpg");
+    }
     void undecodableFileIsNamedAndSkipped() {
+        QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
-        writeFile(dir.filePath("a.jpg"), QByteArray("GIF89a") + QByteArray(200, '\x07'));
+        writeFile(dir.filePath("a.jpg"), bytes);
         writeFile(dir.filePath("b.jpg"), jpeg(320, 240));
         Run r(dir.path());
         r.watch();

@@ -16,4 +16,11 @@ WindowPlacement placeFramedWindow(const QRect& frame, const QMargins& margins,
     return {QPoint(x, y), client};
 }
 
+QSize layoutOuterSize(const QSize& outer, const QSize& client) {
+    constexpr int kClassicFrameWidth = 8;
+    constexpr int kClassicFrameHeight = 27;
+    return {std::min(outer.width(), client.width() + kClassicFrameWidth),
+            std::min(outer.height(), client.height() + kClassicFrameHeight)};
+}
+
 } // namespace bb

@@ -20,4 +20,11 @@ struct WindowPlacement {
 WindowPlacement placeFramedWindow(const QRect& frame, const QMargins& margins,
                                   const QSize& wantedOuter, const QRect& available);
 
+// The outer size the main window's layout works from. The layout keeps its bottom row and status
+// line clear of a frame of the classic thickness: 8 pixels across and 27 down, caption
+// included. A thicker frame (a tall title bar, client-side decorations) would push them out of
+// the window, so the layout then counts the frame as classic; a thinner one or none counts as
+// it is.
+QSize layoutOuterSize(const QSize& outer, const QSize& client);
+
 } // namespace bb

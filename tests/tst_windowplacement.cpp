@@ -10,6 +10,8 @@ class TestWindowPlacement : public QObject {
 private slots:
     void place_data();
     void place();
+    void layoutSize_data();
+    void layoutSize();
 };
 
 void TestWindowPlacement::place_data() {
@@ -58,6 +60,28 @@ void TestWindowPlacement::place() {
     const WindowPlacement p = placeFramedWindow(frame, margins, wanted, available);
     QCOMPARE(p.framePos, framePos);
     QCOMPARE(p.clientSize, clientSize);
+}
+
+void TestWindowPlacement::layoutSize_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("no frame: the window itself")
+        << QSize(1024, 744) << QSize(1024, 744) << QSize(1024, 744);
+    QTest::newRow("thin frame counts as it is")
+        << QSize(1024, 744) << QSize(1022, 719) << QSize(1024, 744);
+    QTest::newRow("classic frame") << QSize(1024, 744) << QSize(1016, 717) << QSize(1024, 744);
+    QTest::newRow("tall title bar counts as classic")
+        << QSize(1024, 744) << QSize(1024, 707) << QSize(1024, 734);
+    QTest::newRow("client-side decorations, wide borders")
+        << QSize(1024, 736) << QSize(1004, 694) << QSize(1012, 721);
+}
+
+void TestWindowPlacement::layoutSize() {
+    QFETCH(QSize, outer);
+    QFETCH(QSize, client);
+    QFETCH(QSize, expected);
+    QCOMPARE(layoutOuterSize(outer, client), expected);
 }
 
 QTEST_APPLESS_MAIN(TestWindowPlacement)

@@ -135,8 +135,10 @@ private:
     // Layout (form1_layout.cpp).
     void Form_Resize();
     void SpalteAnordnen();
-    int outerWidth() const;  // pixels, frame included
-    int outerHeight() const; // pixels, frame included
+    // Pixels, frame included; a frame thicker than the classic one counts as classic
+    // (bb::layoutOuterSize), so the bottom row stays inside the window.
+    int outerWidth() const;
+    int outerHeight() const;
     void fitFrameToScreen();
 
     // Picture display (form1_picture.cpp).

@@ -10,6 +10,7 @@
 #include "widgets/screen.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,10 +22,10 @@
 #include <cmath>
 
 int Form1::outerWidth() const {
-    return frameGeometry().width();
+    return bb::layoutOuterSize(frameGeometry().size(), size()).width();
 }
 int Form1::outerHeight() const {
-    return frameGeometry().height();
+    return bb::layoutOuterSize(frameGeometry().size(), size()).height();
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -40,6 +41,13 @@ void Form1::fitFrameToScreen() {
     const QScreen* screen = windowHandle() ? windowHandle()->screen() : nullptr;
     if (!screen || isMaximized() || isFullScreen())
         return;
+    // A Wayland window can neither place itself nor learn where the desktop's panels are; the
+    // window the design asks for fills the screen, and maximized the compositor fits it between
+    // the panels.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
     const QSize twips = bb::screenSizeTwips();
     const QSize wanted(
         qRound(bb::twipsToPixels(twips.width())),

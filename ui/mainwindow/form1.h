@@ -226,6 +226,7 @@ private:
     quint64 m_pictureTicket = 0;
     bool m_shownPending = false;
     bool m_hourglass = false;
+    int m_lastShownIndex = -1; // the file list's entry shown last, for the direction of a step
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 // The character range of a name part is the batch dialog's; reading it makes the dialog.
 QString Form1::zeichenVon() {
@@ -242,10 +243,14 @@ void Form1::finishPicture() {
 }
 
 void Form1::prefetchNeighbours() {
-    // The next entry first: stepping down is what people do most.
+    // The next entry first: stepping down is what people do most. After a step the entry left
+    // behind was shown (and kept) or skipped in a burst of keys: only the one ahead is decoded.
     const int index = File1->listIndex();
+    const int step = index - std::exchange(m_lastShownIndex, index);
     for (const int neighbour : {index + 1, index - 1}) {
         if (index < 0 || neighbour < 0 || neighbour >= File1->listCount())
+            continue;
+        if ((step == 1 || step == -1) && neighbour == index - step)
             continue;
         const QString path = bb::joinPath(File1->folder(), File1->item(neighbour));
         const bb::ProbeResult probe = probePicture(path);

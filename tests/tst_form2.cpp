@@ -416,6 +416,26 @@ private slots:
         QCOMPARE(r.seen[1].picture, QSize(320, 240));
     }
 
+    // A name is text, not markup, and a line feed in it does not break the bottom line.
+    void namesShownAsText() {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("<b>a.jpg"), jpeg(320, 240));
+        writeFile(dir.filePath("b\nc.jpg"), jpeg(320, 240));
+        Run r(dir.path());
+        QVector<Qt::TextFormat> formats;
+        r.watch([&](int) {
+            Form2* f = r.show();
+            for (QLabel* l : {f->Text, f->textw, f->textobenlinks, f->textobenlinksw,
+                              f->textobenrechts, f->textobenrechtsw})
+                formats << l->textFormat();
+        });
+        r.start();
+        QCOMPARE(r.seen.size(), 2);
+        QCOMPARE(r.seen[0].bottom, QStringLiteral("<b>a.jpg  Nächstes Bild: b\u240Ac.jpg"));
+        QCOMPARE(r.seen[1].bottom, QStringLiteral("b\u240Ac.jpg"));
+        QCOMPARE(formats, QVector<Qt::TextFormat>(12, Qt::PlainText));
+    }
+
     // Header sizes the placement cannot use, and a header the probe does not reach.
     void headerSizes() {
         QTemporaryDir dir;

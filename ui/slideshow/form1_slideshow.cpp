@@ -3,6 +3,7 @@
 
 #include "core/headerprobe.h"
 #include "core/slideshow.h"
+#include "core/visibletext.h"
 #include "imaging/pictureloader.h"
 #include "platform/clock.h"
 #include "platform/filereaders.h"
@@ -29,9 +30,10 @@ bb::ProbeResult probeOnly(const QString& path, QChar separator) {
     return got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
 }
 
-// The show writes the black copy first and gives the white copy the same text.
+// The show writes the black copy first and gives the white copy the same text. Names are shown
+// as everywhere else in the program: a line feed or TAB in one does not break the line.
 void setPair(QLabel* black, QLabel* white, const QString& text) {
-    black->setText(text);
+    black->setText(bb::visibleText(text));
     white->setText(black->text());
 }
 

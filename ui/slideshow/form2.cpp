@@ -35,6 +35,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
               Qt::Alignment alignment, const QRect& geometry) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText); // a name like "<b>x.jpg" is shown as it is, not as markup
     l->setGeometry(geometry);
     l->setAlignment(alignment | Qt::AlignTop);
     l->setAutoFillBackground(false);

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -324,6 +325,41 @@ private slots:
             // The preview was composed again.
             QVERIFY2(d->Nachher->text().endsWith(QLatin1String("0828_1430.jpg")),
                      qPrintable(d->Nachher->text()));
+        });
+    }
+
+    // A context menu over "von" or another program's window taking over leaves the focus in the
+    // field: an emptied "von" stays empty, so a paste from the menu is not put after a "1".
+    void boundsWaitForTheFieldToBeLeft_data() {
+        QTest::addColumn<bool>("popup");
+        QTest::newRow("context menu") << true;
+        QTest::newRow("window deactivated") << false;
+    }
+    void boundsWaitForTheFieldToBeLeft() {
+        QFETCH(bool, popup);
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([&](frmBatchrename* d) {
+            activate(d);
+            d->ZeichenVon->setFocus();
+            QVERIFY(d->ZeichenVon->hasFocus());
+            d->ZeichenVon->clear();
+            if (popup) {
+                QMenu menu;
+                menu.addAction(QStringLiteral("Einfügen"));
+                menu.popup(d->ZeichenVon->mapToGlobal(QPoint(2, 2)));
+                QVERIFY(QTest::qWaitForWindowExposed(&menu));
+                QCOMPARE(d->ZeichenVon->text(), QString());
+                menu.close();
+            } else {
+                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(d->ZeichenVon, &out);
+                QCOMPARE(d->ZeichenVon->text(), QString());
+            }
+            // Leaving the field for another control still puts it back into bounds.
+            d->Laufnummer->setFocus();
+            QCOMPARE(d->ZeichenVon->text(), QStringLiteral("1"));
         });
     }
 

@@ -272,7 +272,13 @@ void frmBatchrename::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmBatchrename::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    const auto left = [event] {
+        // A context menu or another window taking over keeps the field's focus: the user is
+        // still in it, and a paste from the menu must not land after a "1" put in meanwhile.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && left()) {
         if (watched == ZeichenVon)
             ZeichenVon_LostFocus();
         else if (watched == Zeichenbis)

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -636,6 +637,30 @@ private slots:
             list->close();
         });
         QCOMPARE(v.files().size(), 2);
+    }
+
+    // Long reasons beside a mark: the window widens so that the mark is read whole.
+    void planShowsTheMarkWhole() {
+        Viewer v;
+        v.photo(QStringLiteral("0828_1430.jpg"));
+        for (const char* name : {"Ferien_am_Meer_DSC01234.JPG", "Ferien_am_Meer_DSC01235.JPG"})
+            v.photo(QString::fromLatin1(name), kMinute,
+                    readFile(BB_TESTDATA "/exif/lens-info.jpg"));
+        v.start();
+        v.batch([&](frmBatchrename* d) {
+            QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
+            auto* list = d->findChild<PlanList*>();
+            QTRY_VERIFY(list->exifChecked());
+            QTableView* view = list->view();
+            QCOMPARE(view->model()->index(2, PlanList::Capture).data().toString(),
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+            QTRY_VERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
+                         qPrintable(QStringLiteral("%1 > %2")
+                                        .arg(view->horizontalHeader()->length())
+                                        .arg(view->viewport()->width())));
+            QVERIFY(list->frameGeometry().right() <= list->screen()->availableGeometry().right());
+            list->close();
+        });
     }
 
     void undoRevertsTheWholeRun() {

@@ -10,9 +10,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 class PlanList::Model : public QAbstractTableModel {
 public:
@@ -191,6 +194,21 @@ void PlanList::markCapture(int row, const QString& capture) {
              : QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
                               "Änderungsdatum ab.")
                    .arg(m_marked)));
-    if (m_marked == 1)
+    if (m_marked == 1) {
         m_view->resizeColumnToContents(Capture);
+        showColumnsWhole();
+    }
+}
+
+void PlanList::showColumnsWhole() {
+    // The mark is what the column is for: widen the window until it is read whole, within the
+    // screen, rather than leave its time behind the right edge.
+    const int missing = m_view->horizontalHeader()->length() - m_view->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QRect area = screen()->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    resize(std::min(width() + missing, area.width() - frame), height());
+    if (frameGeometry().right() > area.right())
+        move(std::max(area.left(), area.right() - frameGeometry().width() + 1), y());
 }

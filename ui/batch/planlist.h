@@ -34,6 +34,7 @@ signals:
 private:
     void startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps);
     void markCapture(int row, const QString& capture);
+    void showColumnsWhole();
 
     class Model;
     Model* m_model = nullptr;

@@ -94,11 +94,16 @@ SlidePlacement decodedFit(double sw, double sh, QSize decoded) {
 
 SlidePlacement slidePlacement(double sw, double sh, qint64 W, qint64 H, QSize decoded) {
     if (!larger(sw, sh, W, H)) {
-        // Sizes kept from another picture, or a thumbnail's, must not leave a large picture
-        // unscaled and mostly off the screen.
-        if (decoded.isValid() && larger(sw, sh, decoded.width(), decoded.height()))
+        // Sizes kept from another picture, or a thumbnail's, must not leave a picture unscaled
+        // and partly off the screen: one that is larger than the screen, or one that would reach
+        // past its edge from the place those sizes give, is placed by its own size instead.
+        const SlidePlacement byHeader = centred(sw, sh, W, H);
+        if (decoded.isValid() &&
+            (larger(sw, sh, decoded.width(), decoded.height()) ||
+             larger(sw, sh, byHeader.box.left() + qint64(decoded.width()),
+                    byHeader.box.top() + qint64(decoded.height()))))
             return decodedFit(sw, sh, decoded);
-        return centred(sw, sh, W, H);
+        return byHeader;
     }
     SlidePlacement p;
     if (percentFit(sw, sh, W, H, p))

@@ -33,9 +33,10 @@ struct SlidePlacement {
 // tie; one that is exactly the screen's size fits. `decoded` is the picture's stored size from
 // the loader (invalid: unknown). It places the picture instead of the header sizes where those
 // give a zero side on a picture larger than the screen or a percentage above 32767, and where
-// they say the picture fits but it is in truth larger than the screen (sizes kept from the
-// picture before, a thumbnail's): then the picture is fitted to the screen by `decoded` (nothing
-// at all is placed when the header sizes are unusable and `decoded` is unknown too).
+// they say the picture fits but it is in truth larger than the screen, or would reach past the
+// screen's edge from the place they give (sizes kept from the picture before, a thumbnail's):
+// then the picture is fitted to the screen by `decoded` (nothing at all is placed when the
+// header sizes are unusable and `decoded` is unknown too).
 SlidePlacement slidePlacement(double sw, double sh, qint64 W, qint64 H, QSize decoded = QSize());
 
 // The label and picture-box geometry a show sets at its start, in pixels.

@@ -475,6 +475,25 @@ private slots:
         QCOMPARE(r.seen[1].picture, QSize(1024, 768));
     }
 
+    // A thumbnail's size from the probe would put a picture smaller than the screen partly past
+    // its edge: it is centred by its own size, still labelled with the probe's.
+    void thumbnailSizeNeverPushesThePictureOffScreen() {
+        QTemporaryDir dir;
+        QByteArray thumb = jpeg(160, 120);
+        thumb.chop(2); // no end-of-image marker inside the segment
+        writeFile(dir.filePath("a.jpg"),
+                  withSegment(withSegment(jpeg(1000, 700), char(0xfe), QByteArray(30000, 'x')),
+                              char(0xe1), thumb));
+        Run r(dir.path());
+        r.watch();
+        r.start();
+        QCOMPARE(r.seen.size(), 1);
+        QCOMPARE(r.seen[0].topLeft, QStringLiteral("Bildgrösse:  160 x 120 Pixel"));
+        QCOMPARE(r.seen[0].box, QRect(12, 34, 1000, 700));
+        QVERIFY(!r.seen[0].stretch);
+        QCOMPARE(r.seen[0].picture, QSize(1000, 700));
+    }
+
     // Each picture is decoded once, at the size it is shown at: the next one during the wait.
     void decodesEachPictureOnceAtItsShownSize() {
         QTemporaryDir dir;

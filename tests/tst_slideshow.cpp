@@ -15,6 +15,8 @@ private slots:
     void placement();
     void unusableHeaderSizes_data();
     void unusableHeaderSizes();
+    void keptHeaderSizes_data();
+    void keptHeaderSizes();
     void geometry_data();
     void geometry();
     void texts();
@@ -109,6 +111,38 @@ void TestSlideshow::unusableHeaderSizes() {
     QCOMPARE(p.box, box);
     if (stretch)
         QVERIFY2(QRect(0, 0, 1024, 768).contains(p.box), "placed off the screen");
+}
+
+// Header sizes that say the picture fits, while the picture itself has another size: it stays at
+// their place while it lies wholly on the screen there.
+void TestSlideshow::keptHeaderSizes_data() {
+    QTest::addColumn<QSize>("header");
+    QTest::addColumn<QSize>("decoded");
+    QTest::addColumn<Fit>("fit");
+    QTest::addColumn<QRect>("box");
+
+    QTest::newRow("smaller picture stays at the kept place")
+        << QSize(800, 600) << QSize(200, 100) << Fit::Fits << QRect(112, 84, 1024, 768);
+    QTest::newRow("reaching the edge exactly stays")
+        << QSize(224, 168) << QSize(624, 468) << Fit::Fits << QRect(400, 300, 1024, 768);
+    QTest::newRow("thumbnail's size would push it past the edge")
+        << QSize(160, 120) << QSize(1000, 700) << Fit::Decoded << QRect(12, 34, 1024, 768);
+    QTest::newRow("no size at all would put it in the corner")
+        << QSize(0, 0) << QSize(800, 600) << Fit::Decoded << QRect(112, 84, 1024, 768);
+}
+
+void TestSlideshow::keptHeaderSizes() {
+    QFETCH(QSize, header);
+    QFETCH(QSize, decoded);
+    QFETCH(Fit, fit);
+    QFETCH(QRect, box);
+
+    const SlidePlacement p = slidePlacement(1024, 768, header.width(), header.height(), decoded);
+    QCOMPARE(p.fit, fit);
+    QVERIFY(!p.stretch);
+    QCOMPARE(p.box, box);
+    QVERIFY2(QRect(0, 0, 1024, 768).contains(QRect(p.box.topLeft(), decoded)),
+             "placed off the screen");
 }
 
 void TestSlideshow::geometry_data() {

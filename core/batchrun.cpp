@@ -148,8 +148,10 @@ void FolderNames::add(const QString& name) {
 }
 
 PlannedFolder::PlannedFolder(const QStringList& allFiles,
-                             QHash<QString, QVector<BatchFile>> listings)
-    : m_names(allFiles), m_listings(std::move(listings)) {}
+                             QHash<QString, QVector<BatchFile>> listings,
+                             const QStringList& otherEntries)
+    : m_names(allFiles), m_listings(std::move(listings)),
+      m_otherEntries(otherEntries.cbegin(), otherEntries.cend()) {}
 
 QVector<BatchFile> PlannedFolder::list(const QString& type) {
     return m_listings.value(type);
@@ -168,7 +170,7 @@ BatchFolder::Outcome PlannedFolder::rename(const QString& from, const QString& t
         return out;
     }
     // As the real rename: a name that differs only in letter case from the file's own is free.
-    if (m_names.othersHolding(to, from) > 0) {
+    if (m_names.othersHolding(to, from) > 0 || m_otherEntries.contains(to)) {
         out.ok = false;
         out.taken = true;
         out.reason = QStringLiteral("Eine Datei mit diesem Namen ist bereits vorhanden.");

@@ -3,6 +3,7 @@
 #include "core/newname.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -93,10 +94,13 @@ private:
 };
 
 // A folder in memory, for the plan: the names of all its ordinary files and the listing of each
-// type as the real folder gave them. Renames change only this copy.
+// type as the real folder gave them. Renames change only this copy. `otherEntries` are names held
+// by entries that are no ordinary files (subfolders): the existence test does not see them, but
+// the system refuses a rename onto one, as it does for the real run.
 class PlannedFolder : public BatchFolder {
 public:
-    PlannedFolder(const QStringList& allFiles, QHash<QString, QVector<BatchFile>> listings);
+    PlannedFolder(const QStringList& allFiles, QHash<QString, QVector<BatchFile>> listings,
+                  const QStringList& otherEntries = {});
 
     QVector<BatchFile> list(const QString& type) override;
     bool exists(const QString& name) override;
@@ -105,6 +109,7 @@ public:
 private:
     FolderNames m_names;
     QHash<QString, QVector<BatchFile>> m_listings;
+    QSet<QString> m_otherEntries; // exact names, as the system compares them
 };
 
 // True when an EXIF capture time and a modification time, both as Zeitstempeltext, lie more

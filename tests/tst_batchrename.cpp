@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -613,6 +614,30 @@ private slots:
             QCOMPARE(readFile(v.path(parts[1])), parts[0].toUtf8());
         }
         QCOMPARE(v.files().size(), 7);
+    }
+
+    // A subfolder under a photo's new name: the system refuses that rename and the run numbers
+    // past it; the plan says so beforehand.
+    void planSeesAFolderUnderTheNewName() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0001.JPG"));
+        QVERIFY(QDir(v.dir.path()).mkdir(QStringLiteral("0828_1430.jpg")));
+        v.start();
+        QString planned;
+        QString why;
+        v.batchOk([&](frmBatchrename* d) {
+            QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
+            auto* list = d->findChild<PlanList*>();
+            QAbstractItemModel* m = list->view()->model();
+            planned = m->index(0, PlanList::NewName).data().toString();
+            why = m->index(0, PlanList::Why).data().toString();
+            QTRY_VERIFY(list->exifChecked());
+            list->close();
+        });
+        QCOMPARE(planned, QStringLiteral("0828_1430 1.jpg"));
+        QCOMPARE(why, QStringLiteral("Nummer 1: 0828_1430.jpg existiert bereits"));
+        QCOMPARE(readFile(v.path(planned)), QByteArray("IMG_0001.JPG"));
+        QVERIFY(QFileInfo(v.path("0828_1430.jpg")).isDir());
     }
 
     void planMarksExifDate() {

@@ -46,8 +46,11 @@ PlannedFolder snapshotFolder(const QString& folder, const QStringList& types) {
     QHash<QString, QVector<BatchFile>> listings;
     for (const QString& type : types)
         listings.insert(type, listBatchFiles(folder, type));
-    // Every ordinary file counts for the existence tests, not only the listed types.
-    return PlannedFolder(listMatches(joinPath(folder, QString())), std::move(listings));
+    // Every ordinary file counts for the existence tests, not only the listed types; a subfolder
+    // only blocks a rename onto its own name.
+    const QString prefix = joinPath(folder, QString());
+    return PlannedFolder(listMatches(prefix), std::move(listings),
+                         listMatches(prefix, ListFlag::Folders));
 }
 
 } // namespace bb

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/decodecost.h"
+#include "imaging/decodecost.h"
 
 #include <QImage>
 #include <QSize>
@@ -26,7 +26,7 @@ QImage loadPicture(const QString& path, QSize targetSize, const std::atomic<bool
 
 // The decode behind loadPicture, from any readable device positioned at the picture's start.
 // Before the decoder runs, the header is read and the decode's memory cost worked out from the
-// format, size, progressive or multi-scan layout and components (core/decodecost.h); a cost
+// format, size, progressive or multi-scan layout and components (imaging/decodecost.h); a cost
 // beyond `budget` bytes, or a header that tells no size, gives a null image. Every caller of the
 // loader (main window, slideshow, batch dialog) goes through here.
 QImage decodePicture(QIODevice* device, QSize targetSize = QSize(),

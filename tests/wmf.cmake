@@ -1,5 +1,6 @@
 # tests of this area are added here
 bb_add_test(tst_wmfplayer SOURCES tst_wmfplayer.cpp LIBS bb_imaging)
 bb_add_test(tst_pictureloader SOURCES tst_pictureloader.cpp LIBS bb_imaging)
+bb_add_test(tst_decodecost SOURCES tst_decodecost.cpp LIBS bb_imaging)
 bb_add_test(tst_loaderlimits SOURCES tst_loaderlimits.cpp LIBS bb_imaging)
 bb_add_test(tst_picturedecoder SOURCES tst_picturedecoder.cpp LIBS bb_imaging)

@@ -38,7 +38,7 @@ qt_settings=(Qt6Core)
 
 # The loader with its decode limits, every format through QImageReader and the metafile plugin.
 # Its moc output is made by the script (moc_<t> lists headers to run moc on).
-sources_loader=(imaging/pictureloader.cpp core/decodecost.cpp platform/filereaders.cpp
+sources_loader=(imaging/pictureloader.cpp imaging/decodecost.cpp platform/filereaders.cpp
                 platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
                 platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
                 platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp

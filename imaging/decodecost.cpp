@@ -1,4 +1,4 @@
-#include "core/decodecost.h"
+#include "imaging/decodecost.h"
 
 #include <algorithm>
 #include <cmath>

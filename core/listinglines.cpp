@@ -1,6 +1,6 @@
 #include "core/listinglines.h"
 
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 
 namespace bb {
 

@@ -7,14 +7,6 @@
 
 namespace bb {
 
-int clampExtent(qint64 pixels, int minimum) {
-    return int(std::clamp<qint64>(pixels, minimum, kMaxShownExtent));
-}
-
-QSize clampedSize(qint64 width, qint64 height) {
-    return {clampExtent(width), clampExtent(height)};
-}
-
 QSize previewBox(double aspect) {
     const QSizeF s = previewSize(aspect);
     // Rounded in double: a ratio near 0 or infinity must not reach int conversion unbounded.

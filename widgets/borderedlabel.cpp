@@ -1,6 +1,6 @@
 #include "widgets/borderedlabel.h"
 
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 
 namespace bb {
 

@@ -1,6 +1,6 @@
 #include "widgets/filelistbox.h"
 
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 #include "platform/fileservice.h"
 
 namespace bb {

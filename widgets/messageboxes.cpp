@@ -1,6 +1,6 @@
 #include "widgets/messageboxes.h"
 
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "widgets/picturebox.h"
 
-#include "core/sizeclamp.h"
+#include "platform/sizelimits.h"
 
 #include <QMouseEvent>
 #include <QPainter>

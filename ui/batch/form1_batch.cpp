@@ -2,7 +2,7 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/batchrun.h"
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 #include "platform/clock.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"

@@ -1,7 +1,7 @@
 #include "ui/batch/planlist.h"
 
 #include "core/exifdate.h"
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/headerprobe.h"
 #include "core/slideshow.h"
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 #include "imaging/pictureloader.h"
 #include "platform/clock.h"
 #include "platform/filereaders.h"

@@ -1,4 +1,4 @@
-#include "core/visibletext.h"
+#include "platform/visibletext.h"
 
 #include "platform/files/namebytes.h"
 

@@ -40,19 +40,8 @@ WholeFile failure(int number) {
 
 } // namespace
 
-qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
-    if (want <= 0)
-        return 0;
 #ifdef Q_OS_UNIX
-    const QByteArray native = nameToBytes(path);
-    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
-    // the window; on ordinary files it changes nothing.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return -1;
+qsizetype readStartAndClose(int fd, char* buffer, qsizetype want) {
     qsizetype got = 0;
     while (got < want) {
         const ssize_t n = ::read(fd, buffer + got, static_cast<size_t>(want - got));
@@ -67,6 +56,23 @@ qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
     }
     ::close(fd);
     return got;
+}
+#endif
+
+qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
+    if (want <= 0)
+        return 0;
+#ifdef Q_OS_UNIX
+    const QByteArray native = nameToBytes(path);
+    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
+    // the window; on ordinary files it changes nothing.
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    return readStartAndClose(fd, buffer, want);
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

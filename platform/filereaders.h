@@ -12,6 +12,11 @@ namespace bb {
 // instead of blocking. `want` 0 reads nothing and opens nothing.
 qsizetype readFileStart(const QString& path, char* buffer, qsizetype want);
 
+#ifdef Q_OS_UNIX
+// The same from a descriptor the caller opened (non-blocking); closes it in every case.
+qsizetype readStartAndClose(int fd, char* buffer, qsizetype want);
+#endif
+
 // Opens `path` for reading into `file` when it is an ordinary file (links followed), checked on
 // the opened file itself so nothing can swap it in between; a FIFO, device or folder is refused
 // without waiting on it. The path's bytes are used as they were listed (platform/files/namebytes.h).

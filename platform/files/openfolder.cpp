@@ -1,5 +1,6 @@
 #include "platform/files/openfolder.h"
 
+#include "platform/filereaders.h"
 #include "platform/files/namebytes.h"
 
 #include <cerrno>
@@ -26,23 +27,6 @@ int openEntry(int folderFd, const QString& name) {
                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-qsizetype readAndClose(int fd, char* buffer, qsizetype want) {
-    qsizetype got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, buffer + got, size_t(want - got));
-        if (n > 0) {
-            got += n;
-        } else if (n == 0 || errno == EAGAIN) {
-            break;
-        } else if (errno != EINTR) {
-            got = -1; // a folder, or a read error
-            break;
-        }
-    }
-    ::close(fd);
-    return got;
 }
 
 } // namespace
@@ -79,7 +63,7 @@ FileFacts OpenFolder::readStart(const QString& name, char* buffer, qsizetype wan
     struct statx stx {};
     if (::statx(fd, "", AT_EMPTY_PATH, kFactsMask, &stx) == 0)
         f = factsFromStatx(stx);
-    got = readAndClose(fd, buffer, want);
+    got = readStartAndClose(fd, buffer, want);
     return f;
 }
 

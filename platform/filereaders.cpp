@@ -32,6 +32,19 @@ QString resolvedPath(const QString& path) {
     return cut < 0 ? names.first() : joinPath(path.left(cut + 1), names.first());
 }
 
+#ifdef Q_OS_UNIX
+// Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
+// the window; on ordinary files it changes nothing.
+int openNonBlocking(const QString& path) {
+    const QByteArray native = nameToBytes(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+#endif
+
 WholeFile failure(int number) {
     WholeFile f;
     f.errorNumber = number;
@@ -63,13 +76,7 @@ qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
     if (want <= 0)
         return 0;
 #ifdef Q_OS_UNIX
-    const QByteArray native = nameToBytes(path);
-    // Non-blocking, so that a FIFO or device that happens to carry a picture's name cannot hang
-    // the window; on ordinary files it changes nothing.
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openNonBlocking(path);
     if (fd < 0)
         return -1;
     return readStartAndClose(fd, buffer, want);
@@ -92,11 +99,7 @@ qsizetype readFileStart(const QString& path, char* buffer, qsizetype want) {
 
 bool openOrdinaryFile(const QString& path, QFile& file) {
 #ifdef Q_OS_UNIX
-    const QByteArray native = nameToBytes(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openNonBlocking(path);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -23,15 +23,6 @@ Q_DECLARE_METATYPE(bb::ListFlag)
 
 namespace {
 
-// Writes a file under raw name bytes, which QFile cannot do for bytes that are no valid UTF-8.
-void writeRawName(const QString& folder, const QByteArray& name, const QByteArray& content) {
-    const QByteArray path = QFile::encodeName(folder) + '/' + name;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
-    ::close(fd);
-}
-
 QByteArray readRawName(const QString& folder, const QByteArray& name) {
     const QByteArray path = QFile::encodeName(folder) + '/' + name;
     const int fd = ::open(path.constData(), O_RDONLY);

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // Writes `bytes` to `path`, replacing what was there.
 inline void writeFile(const QString& path, const QByteArray& bytes = "x") {
     QFile f(path);
@@ -31,4 +34,13 @@ inline void makeFolder(const QString& path) {
 // The file names of a folder, hidden ones included, by name with letter case ignored.
 inline QStringList fileEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+// Writes a file under raw name bytes, which QFile cannot do for bytes that are no valid UTF-8.
+inline void writeRawName(const QString& folder, const QByteArray& name, const QByteArray& content) {
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -258,6 +259,58 @@ private slots:
         QCOMPARE(listed(), expected);
         QCOMPARE(v.files()->listIndex(), -1);
         QCOMPARE(v.pfad(), QString());
+    }
+
+    // A renamed row is moved in place, without laying out the list again: what the list then
+    // shows (rows, places, scroll ranges, pixels) is what a freshly read list of that size shows,
+    // also when the moved name is wider than the box or the name at an end of the list changes.
+    void renamedRowLooksLikeAFreshList_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("within the rows in sight") << "f_05.jpg" << "f_02a.jpg";
+        QTest::newRow("from sight to far down") << "f_03.jpg" << "f_50a.jpg";
+        QTest::newRow("far down to the front") << "f_50.jpg" << "a.jpg";
+        QTest::newRow("to the end") << "f_00.jpg" << "zz.jpg";
+        QTest::newRow("the last one, wider than the box")
+            << "f_59.jpg" << "f_59 ein sehr langer Name, breiter als die Liste.jpg";
+        QTest::newRow("a wide one to the front")
+            << "f_10.jpg" << "0 ein sehr langer Name, breiter als die Liste.jpg";
+        QTest::newRow("a wide last one back to short")
+            << "z ein sehr langer Name, breiter als die Liste.jpg" << "f_20a.jpg";
+    }
+    void renamedRowLooksLikeAFreshList() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QTemporaryDir dir;
+        for (int i = 0; i < 60; ++i)
+            QFile(dir.filePath(QStringLiteral("f_%1.jpg").arg(i, 2, 10, QLatin1Char('0'))))
+                .open(QIODevice::WriteOnly);
+        QFile(dir.filePath("z ein sehr langer Name, breiter als die Liste.jpg"))
+            .open(QIODevice::WriteOnly);
+        const auto box = [&] {
+            auto list = std::make_unique<bb::FileListBox>();
+            list->setPattern("*.jpg");
+            list->setFolder(dir.path());
+            list->resize(169, 253);
+            list->show();
+            return list;
+        };
+        const std::unique_ptr<bb::FileListBox> moved = box();
+        moved->setListIndex(5); // the selection's repaint lays out what is pending
+        QVERIFY(QFile::rename(dir.filePath(from), dir.filePath(to)));
+        QVERIFY(moved->renameEntry(from, to));
+        const std::unique_ptr<bb::FileListBox> fresh = box();
+
+        QCOMPARE(moved->listCount(), fresh->listCount());
+        for (int i = 0; i < fresh->listCount(); ++i) {
+            QCOMPARE(moved->item(i), fresh->item(i));
+            QCOMPARE(moved->visualRect(moved->model()->index(i, 0)),
+                     fresh->visualRect(fresh->model()->index(i, 0)));
+        }
+        QCOMPARE(moved->listIndex(), -1);
+        QCOMPARE(moved->horizontalScrollBar()->maximum(), fresh->horizontalScrollBar()->maximum());
+        QCOMPARE(moved->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum());
+        QCOMPARE(moved->grab().toImage(), fresh->grab().toImage());
     }
 
     // A burst of resizes fits the picture once, to the last size, from the decode already made.

@@ -3,12 +3,57 @@
 #include "platform/visibletext.h"
 #include "platform/fileservice.h"
 
+#include <QAbstractItemDelegate>
+#include <QAccessible>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+#include <utility>
+
 namespace bb {
 
+int FileNameModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_names.size());
+}
+
 QVariant FileNameModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_names.size())
+        return {};
     if (role == Qt::DisplayRole)
-        return visibleText(QStringListModel::data(index, Qt::EditRole).toString());
-    return QStringListModel::data(index, role);
+        return visibleText(m_names.at(index.row()));
+    if (role == Qt::EditRole)
+        return m_names.at(index.row());
+    return {};
+}
+
+void FileNameModel::setNames(QStringList names) {
+    beginResetModel();
+    m_names = std::move(names);
+    endResetModel();
+}
+
+void FileNameModel::insertName(int row, const QString& name) {
+    beginInsertRows(QModelIndex(), row, row);
+    m_names.insert(row, name);
+    endInsertRows();
+}
+
+void FileNameModel::removeName(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    m_names.removeAt(row);
+    endRemoveRows();
+}
+
+void FileNameModel::moveName(int from, int to, const QString& name) {
+    if (from < to)
+        std::rotate(m_names.begin() + from, m_names.begin() + from + 1, m_names.begin() + to + 1);
+    else if (to < from)
+        std::rotate(m_names.begin() + to, m_names.begin() + from, m_names.begin() + from + 1);
+    m_names[to] = name;
+}
+
+void FileNameModel::rowsChanged(int first, int last) {
+    emit dataChanged(index(first), index(last), {Qt::DisplayRole, Qt::EditRole});
 }
 
 FileListBox::FileListBox(QWidget* parent) : QListView(parent) {
@@ -23,6 +68,35 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent) {
     });
 }
 
+void FileListBox::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+    if (!m_layoutKept) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A name that moved left every row where it was: only the rows in sight are painted again,
+    // without QListView's layout of every row and its look at every changed one, which in a
+    // folder of 200,000 files is what an "OK" cost.
+    const int top = indexAt(QPoint(0, 0)).row();
+    int bottom = indexAt(QPoint(0, viewport()->height() - 1)).row();
+    if (bottom < 0)
+        bottom = m_model.rowCount() - 1;
+    const int first = std::max(topLeft.row(), top);
+    const int last = std::min(bottomRight.row(), bottom);
+    if (top >= 0 && first <= last)
+        QAbstractItemView::dataChanged(m_model.index(first), m_model.index(last), roles);
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setLastRow(bottomRight.row());
+        event.setFirstColumn(0);
+        event.setLastColumn(0);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
 void FileListBox::setFolder(const QString& folder) {
     m_folder = folder;
     refresh();
@@ -35,10 +109,17 @@ void FileListBox::setPattern(const QString& pattern) {
 
 void FileListBox::refresh() {
     m_filling = true;
-    m_model.setStringList(m_folder.isEmpty() ? QStringList()
+    m_model.setNames(m_folder.isEmpty() ? QStringList()
                                              : listMatches(joinPath(m_folder, m_pattern)));
     selectionModel()->clear();
     m_filling = false;
+}
+
+QSize FileListBox::rowSize(int row) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = m_model.index(row);
+    return itemDelegateForIndex(index)->sizeHint(option, index);
 }
 
 int FileListBox::placeOf(const QString& name) const {
@@ -68,11 +149,24 @@ bool FileListBox::renameEntry(const QString& from, const QString& to) {
     }
     m_filling = true;
     selectionModel()->clear();
-    m_model.removeRows(row, 1);
     if (listedByPattern(to, m_pattern) && rowOf(to) < 0) {
-        const int row = placeOf(to);
-        m_model.insertRows(row, 1);
-        m_model.setData(m_model.index(row), to);
+        const int place = placeOf(to);
+        const int target = place > row ? place - 1 : place;
+        // All rows take the size of one of them (uniform sizes: Qt samples an end of the
+        // list). While both ends stay inside the box, the rows stand and look the same.
+        const int last = m_model.rowCount() - 1;
+        const int room = viewport()->width() - 2 * spacing() - 4;
+        const auto sameLook = [room](QSize a, QSize b) {
+            return a == b || (a.height() == b.height() && a.width() <= room && b.width() <= room);
+        };
+        const QSize firstBefore = rowSize(0);
+        const QSize lastBefore = rowSize(last);
+        m_model.moveName(row, target, to);
+        m_layoutKept = sameLook(firstBefore, rowSize(0)) && sameLook(lastBefore, rowSize(last));
+        m_model.rowsChanged(std::min(row, target), std::max(row, target));
+        m_layoutKept = false;
+    } else {
+        m_model.removeName(row);
     }
     m_filling = false;
     return true;
@@ -86,7 +180,7 @@ bool FileListBox::removeEntry(const QString& name) {
     }
     m_filling = true;
     selectionModel()->clear();
-    m_model.removeRows(row, 1);
+    m_model.removeName(row);
     m_filling = false;
     return true;
 }
@@ -118,8 +212,7 @@ int FileListBox::listCount() const {
 }
 
 QString FileListBox::item(int index) const {
-    return index >= 0 && index < m_model.rowCount() ? m_model.index(index).data(Qt::EditRole).toString()
-                                                    : QString();
+    return index >= 0 && index < m_model.rowCount() ? m_model.name(index) : QString();
 }
 
 } // namespace bb

@@ -1,15 +1,30 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QListView>
-#include <QStringListModel>
+#include <QStringList>
 
 namespace bb {
 
 // The listed names as they are (with the bytes of names that are no valid text), shown through
 // visibleText: an undecodable byte as "\xE4", a control character as its symbol.
-class FileNameModel : public QStringListModel {
+// A renamed entry is moved as a change of the rows it passes, not as a removal and an insertion.
+class FileNameModel : public QAbstractListModel {
 public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+
+    const QString& name(int row) const { return m_names.at(row); }
+    void setNames(QStringList names);
+    void insertName(int row, const QString& name);
+    void removeName(int row);
+    // The entry at `from` goes; `name` stands at `to` of the list afterwards. The views learn
+    // of it through rowsChanged() for the rows between.
+    void moveName(int from, int to, const QString& name);
+    void rowsChanged(int first, int last);
+
+private:
+    QStringList m_names;
 };
 
 // The file list: the names in a folder that match the pattern, case-insensitive, in one stable
@@ -41,13 +56,19 @@ public:
 signals:
     void clicked();
 
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
+    QSize rowSize(int row) const;
     int placeOf(const QString& name) const; // where the name stands or would stand
     int rowOf(const QString& name) const;   // -1 when not listed
     FileNameModel m_model;
     QString m_folder;
     QString m_pattern = QStringLiteral("*.*");
     bool m_filling = false;
+    bool m_layoutKept = false; // a changed row leaves every row where it was
 };
 
 } // namespace bb

@@ -7,6 +7,7 @@
 #include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
+#include "widgets/messageboxes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
@@ -537,9 +539,42 @@ private slots:
         QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "IMG_0002.JPG"}));
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QCOMPARE(v.t.prompts.asked[0].prompt,
-                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\n"
+                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\u2028"
                                 "IMG_0002.JPG → 0828_1430.jpg: übersprungen: Name vergeben"));
         QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Automatische Umbenennung"));
+    }
+
+    // The report as the real message box shows it: one line for each file, not one line with the
+    // control pictures of its line ends.
+    void reportShowsOneLinePerFile() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
+            v.photo(QString::fromLatin1(name));
+        bb::QtPrompts prompts;
+        bb::Services services = v.t.make(v.dir.path());
+        services.prompts = &prompts;
+        // Answers each box once it is up (the missing settings file's first), keeping its text.
+        QString shown;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    shown = box->text();
+                    box->buttons().first()->click();
+                }
+            }
+        });
+        poll.start(10);
+        bb::forgetFolderCache();
+        v.form = std::make_unique<Form1>(services);
+        v.form->Form_Load();
+        v.form->show();
+        v.batchOk([](frmBatchrename* d) { d->Laufnummer->click(); });
+        QCOMPARE(shown.split(QChar::LineSeparator),
+                 (QStringList{"1 von 3 Dateien wurden umbenannt. Nicht umbenannt:",
+                              "IMG_0002.JPG → 0828_1430.jpg: übersprungen: Name vergeben",
+                              "IMG_0003.JPG → 0828_1430.jpg: übersprungen: Name vergeben"}));
+        v.form.reset();
     }
 
     void refusedRenameIsReported() {
@@ -571,7 +606,7 @@ private slots:
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0002.JPG"));
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QCOMPARE(v.t.prompts.asked[0].prompt,
-                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\n"
+                 QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\u2028"
                                 "IMG_0001.JPG → 0828_1430.jpg: nicht umbenannt: Die Datei wurde "
                                 "nicht gefunden."));
     }
@@ -729,7 +764,7 @@ private slots:
         QCOMPARE(v.t.prompts.asked.size(), 2);
         QCOMPARE(v.t.prompts.asked[1].title, QStringLiteral("Wiederrufen nicht möglich"));
         QVERIFY(v.t.prompts.asked[1].prompt.startsWith(
-            QStringLiteral("1 von 2 Dateien wurden zurückbenannt.\nDie Datei: ") +
+            QStringLiteral("1 von 2 Dateien wurden zurückbenannt.\u2028Die Datei: ") +
             v.path("0828_1430.jpg") + QStringLiteral(" kann nicht wieder in ") +
             v.path("IMG_0001.JPG") + QStringLiteral(" umbenannt werden. ")));
         QCOMPARE(v.form->batchUndo().size(), 1);

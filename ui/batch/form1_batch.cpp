@@ -30,11 +30,15 @@ constexpr double kRefreshShare = 0.1;
 // A message box stays readable: the first lines, and how many more there are.
 constexpr int kReportLines = 25;
 
+// The lines of a report are broken by the line separator: the message box shows a line end as
+// its visible sign ("␊"), since a line end inside a file name must be seen, not obeyed.
+constexpr QChar kLineBreak = QChar::LineSeparator;
+
 QString listed(const QStringList& lines) {
     QStringList shown = lines.mid(0, kReportLines);
     if (lines.size() > kReportLines)
         shown << QStringLiteral("… und %1 weitere").arg(lines.size() - kReportLines);
-    return shown.join(QLatin1Char('\n'));
+    return shown.join(kLineBreak);
 }
 
 } // namespace
@@ -131,10 +135,10 @@ void Form1::Batchrename_Click() {
     }
     if (!skipped.isEmpty()) {
         m_services.prompts->messageBox(
-            QStringLiteral("%1 von %2 Dateien wurden umbenannt. Nicht umbenannt:\n")
+            QStringLiteral("%1 von %2 Dateien wurden umbenannt. Nicht umbenannt:")
                     .arg(result.renamed())
                     .arg(result.steps.size()) +
-                listed(skipped),
+                kLineBreak + listed(skipped),
             kBatchTitle, bb::PromptButtons::Ok);
     }
 }
@@ -178,10 +182,10 @@ void Form1::undoBatch() {
     m_batchUndo = left;
     File1->refresh();
     if (!failures.isEmpty()) {
-        m_services.prompts->messageBox(QStringLiteral("%1 von %2 Dateien wurden zurückbenannt.\n")
+        m_services.prompts->messageBox(QStringLiteral("%1 von %2 Dateien wurden zurückbenannt.")
                                                .arg(count - failures.size())
                                                .arg(count) +
-                                           listed(failures),
+                                           kLineBreak + listed(failures),
                                        QStringLiteral("Wiederrufen nicht möglich"),
                                        bb::PromptButtons::Ok);
     }

@@ -165,10 +165,12 @@ private:
 };
 
 void BM_Burst_20DownKeysIn700ms(benchmark::State& state) {
-    PhotoFolder f(22);
     std::vector<double> shownAfter, idleAfter, stalls;
     for (auto _ : state) {
         state.PauseTiming();
+        // Each burst a first pass through a folder: nothing kept from the burst before.
+        auto folder = std::make_unique<PhotoFolder>(22);
+        PhotoFolder& f = *folder;
         f.list->setListIndex(0);
         f.settle();
         state.ResumeTiming();

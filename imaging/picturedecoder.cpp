@@ -160,9 +160,14 @@ void PictureDecoder::prefetch(const QString& path, QSize target) {
     const DecodeKey key = decodeKeyFor(path, target);
     if (key.bytes < 0 || jobFor(key))
         return;
-    for (const Entry& e : m_cache)
-        if (e.key == key)
+    // Wanted again: kept before the pictures that are wanted less, so the decode in progress
+    // does not push it out when it comes in.
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->key == key) {
+            m_cache.splice(m_cache.begin(), m_cache, it);
             return;
+        }
+    }
     auto job = std::make_shared<Job>();
     job->key = key;
     submit(job, 0);

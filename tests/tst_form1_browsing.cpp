@@ -186,6 +186,43 @@ private slots:
         QCOMPARE(v.decodes.count("b.bmp"), 1);
     }
 
+    // Keys faster than the decodes: the entry ahead decodes beside the one to show, so the next
+    // key finds its decode begun (not started again) and the decoder is soon quiet after the
+    // last key; the entry left behind is not decoded.
+    void entryAheadDecodesBesideTheShownOne() {
+        Viewer v;
+        for (const char* n : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+            writePicture(v.path(n), QSize(320, 240), Qt::cyan);
+        v.start();
+        v.files()->setListIndex(0);
+        QVERIFY(v.form->waitForPicture());
+        QTRY_VERIFY(v.quiet());
+        QCOMPARE(v.decodes.total(), 2); // a, and b ahead
+
+        v.decodes.held = {"c.bmp", "d.bmp"};
+        v.files()->setFocus();
+        QTest::keyClick(v.files(), Qt::Key_Down); // b from the cache; c decodes ahead
+        QCOMPARE(v.pfad(), v.path("b.bmp"));
+        QTRY_COMPARE(v.decodes.count("c.bmp"), 1);
+        QTest::keyClick(v.files(), Qt::Key_Down); // c still decoding: d starts beside it
+        QCOMPARE(v.pfad(), v.path("c.bmp"));
+        QVERIFY(!v.open()->hasPicture());
+        QTRY_COMPARE(v.decodes.count("d.bmp"), 1);
+
+        v.decodes.release("c.bmp");
+        QVERIFY(v.form->waitForPicture());
+        QVERIFY(v.open()->hasPicture());
+        v.decodes.release("d.bmp");
+        QTRY_VERIFY(v.quiet());
+        QTest::keyClick(v.files(), Qt::Key_Down);
+        QCOMPARE(v.pfad(), v.path("d.bmp"));
+        QVERIFY(v.open()->hasPicture()); // from the cache, within the key's handling
+        QTRY_VERIFY(v.quiet());
+        for (const char* n : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+            QCOMPARE(v.decodes.count(n), 1);
+        QCOMPARE(v.decodes.total(), 5);
+    }
+
     // A neighbour rewritten after it was prefetched is read again, never shown as it was.
     void changedFileNotServedFromTheCache() {
         Viewer v;

@@ -169,6 +169,24 @@ private slots:
         QVERIFY(!decoder.cached(file("a.bmp"), QSize(16, 12)).isNull());
     }
 
+    // A kept picture asked for again ahead of need (the next entry while keys are held) counts
+    // as wanted now: the decode that comes in next pushes out an older one, not it.
+    void prefetchOfAKeptPictureKeepsIt() {
+        bb::PictureDecoder decoder;
+        decoder.setCacheLimits(3, 1 << 30);
+        for (const char* n : {"a.bmp", "b.bmp", "c.bmp"}) {
+            decoder.prefetch(file(n), QSize(16, 12));
+            QTRY_COMPARE(decoder.decodesInFlight(), 0);
+        }
+        decoder.prefetch(file("a.bmp"), QSize(16, 12)); // kept: no decode, but wanted again
+        QCOMPARE(decoder.decodesInFlight(), 0);
+        decoder.prefetch(file("d.bmp"), QSize(16, 12));
+        QTRY_COMPARE(decoder.decodesInFlight(), 0);
+        QCOMPARE(decoder.cachedPictures(), 3);
+        QVERIFY(decoder.cached(file("b.bmp"), QSize(16, 12)).isNull());
+        QVERIFY(!decoder.cached(file("a.bmp"), QSize(16, 12)).isNull());
+    }
+
     // The loader behind the decoder gives up once told to stop, and decodes as usual otherwise.
     void loaderStopsWhenTold() {
         std::atomic<bool> stop{false};

@@ -165,6 +165,7 @@ private:
     // The picture on its way is not wanted any more (its file was renamed or deleted).
     void cancelPicture();
     void prefetchNeighbours();
+    void prefetchEntry(int index); // decodes the entry ahead of need, at the size it will show
     bool pictureBusy() const;
     void setHourglass(bool on);
 
@@ -226,7 +227,8 @@ private:
     quint64 m_pictureTicket = 0;
     bool m_shownPending = false;
     bool m_hourglass = false;
-    int m_lastShownIndex = -1; // the file list's entry shown last, for the direction of a step
+    int m_loadedIndex = -1; // the file list's entry LoadPic showed last, for the direction of a step
+    int m_step = 0;         // from that entry to the one shown now
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

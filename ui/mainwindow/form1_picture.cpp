@@ -128,7 +128,9 @@ void Form1::LoadPic() {
     Fit->hide();
     Open->setStretch(false);
 
-    if (File1->listIndex() < 0) {
+    const int index = File1->listIndex();
+    m_step = index - std::exchange(m_loadedIndex, index);
+    if (index < 0) {
         // Nothing chosen (the folder changed since): show nothing rather than the folder.
         Pfad->clear();
         Infos->clear();
@@ -198,6 +200,10 @@ void Form1::LoadPic() {
     }
     m_shownPending = true;
     m_pictureTicket = m_decoder->request(pfad, target);
+    // A key held down: the entry ahead decodes beside this one, so the next step finds its
+    // decode begun or done, and the decoder is quiet soon after the last key.
+    if (m_step == 1 || m_step == -1)
+        prefetchEntry(index + m_step);
 }
 
 void Form1::pictureDecoded(quint64 ticket, const QImage& image) {
@@ -246,19 +252,25 @@ void Form1::prefetchNeighbours() {
     // The next entry first: stepping down is what people do most. After a step the entry left
     // behind was shown (and kept) or skipped in a burst of keys: only the one ahead is decoded.
     const int index = File1->listIndex();
-    const int step = index - std::exchange(m_lastShownIndex, index);
-    for (const int neighbour : {index + 1, index - 1}) {
-        if (index < 0 || neighbour < 0 || neighbour >= File1->listCount())
-            continue;
-        if ((step == 1 || step == -1) && neighbour == index - step)
-            continue;
-        const QString path = bb::joinPath(File1->folder(), File1->item(neighbour));
-        const bb::ProbeResult probe = probePicture(path);
-        const DecodePlan plan = decodePlan(path, probe.sizeFound ? probe.width : 0,
-                                           probe.sizeFound ? probe.height : 0);
-        if (plan.decode)
-            m_decoder->prefetch(path, plan.target);
+    if (index < 0)
+        return;
+    if (m_step == 1 || m_step == -1) {
+        prefetchEntry(index + m_step);
+        return;
     }
+    prefetchEntry(index + 1);
+    prefetchEntry(index - 1);
+}
+
+void Form1::prefetchEntry(int index) {
+    if (index < 0 || index >= File1->listCount())
+        return;
+    const QString path = bb::joinPath(File1->folder(), File1->item(index));
+    const bb::ProbeResult probe = probePicture(path);
+    const DecodePlan plan = decodePlan(path, probe.sizeFound ? probe.width : 0,
+                                       probe.sizeFound ? probe.height : 0);
+    if (plan.decode)
+        m_decoder->prefetch(path, plan.target);
 }
 
 bool Form1::pictureBusy() const {

@@ -367,6 +367,25 @@ private slots:
         });
     }
 
+    // "von" 60 typed, another program's window in front, then OK clicked in the dialog before the
+    // dialog is active again, so no focus event reaches the field: the run still uses "von" 8.
+    void boundsBeforeOkFromAnotherWindow() {
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([](frmBatchrename* d) {
+            activate(d);
+            d->Original->click();
+            d->Zeichenbis->setText(QStringLiteral("8"));
+            d->ZeichenVon->setFocus();
+            d->ZeichenVon->setText(QStringLiteral("60"));
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(d->ZeichenVon, &out);
+            d->OKButton->click();
+        });
+        QCOMPARE(v.files(), QStringList{QStringLiteral("2 0828_1430.jpg")});
+    }
+
     // "von" 60 typed and OK clicked: the bounds apply as "von" loses the focus to OK.
     void boundsBeforeOk() {
         Viewer v;

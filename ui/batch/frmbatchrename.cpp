@@ -5,6 +5,7 @@
 #include "widgets/screen.h"
 #include "widgets/uifont.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -199,7 +200,16 @@ void frmBatchrename::createControls() {
     connect(typ_jpg, &QCheckBox::clicked, this, &frmBatchrename::typ_jpg_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmBatchrename::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmBatchrename::CancelButton_Click);
-    connect(AlleAnzeigen, &QPushButton::clicked, this, &frmBatchrename::planRequested);
+    connect(AlleAnzeigen, &QPushButton::clicked, this, [this] {
+        leaveHeldField();
+        emit planRequested();
+    });
+    // The focus that comes back to the dialog after another window lands elsewhere than in the
+    // field the user was in: that field is left.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_heldField && now && now != m_heldField && isAncestorOf(now))
+            leaveHeldField();
+    });
     ZeichenVon->installEventFilter(this);
     Zeichenbis->installEventFilter(this);
 }
@@ -272,19 +282,37 @@ void frmBatchrename::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmBatchrename::eventFilter(QObject* watched, QEvent* event) {
-    const auto left = [event] {
-        // A context menu or another window taking over keeps the field's focus: the user is
-        // still in it, and a paste from the menu must not land after a "1" put in meanwhile.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-    };
-    if (event->type() == QEvent::FocusOut && left()) {
-        if (watched == ZeichenVon)
-            ZeichenVon_LostFocus();
-        else if (watched == Zeichenbis)
-            Zeichenbis_LostFocus();
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && (field == ZeichenVon || field == Zeichenbis)) {
+        if (event->type() == QEvent::FocusOut) {
+            // A context menu or another window taking over keeps the field's focus: the user is
+            // still in it, and a paste must not land after a "1" put in meanwhile. The bounds
+            // wait until the focus goes elsewhere in the dialog.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                m_heldField = field;
+            else
+                fieldLeft(field);
+        } else if (event->type() == QEvent::FocusIn && field == m_heldField) {
+            m_heldField = nullptr; // back in the field
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmBatchrename::fieldLeft(QLineEdit* field) {
+    m_heldField = nullptr;
+    if (field == ZeichenVon)
+        ZeichenVon_LostFocus();
+    else
+        Zeichenbis_LostFocus();
+}
+
+void frmBatchrename::leaveHeldField() {
+    // A click in the dialog while it was not active yet moves no focus events: the field the
+    // user was in counts as left now, before the click does anything.
+    if (m_heldField)
+        fieldLeft(m_heldField);
 }
 
 void frmBatchrename::VoransichtAktualisieren() {
@@ -346,6 +374,7 @@ void frmBatchrename::Zeichenbis_LostFocus() {
 }
 
 void frmBatchrename::OKButton_Click() {
+    leaveHeldField();
     m_viewer.paused = -1;
     hide();
 }

@@ -106,9 +106,13 @@ private:
     void Zeichenbis_LostFocus();
     void OKButton_Click();
     void CancelButton_Click();
+    void fieldLeft(QLineEdit* field);
+    void leaveHeldField();
 
     std::function<QString(const QString&)> m_neuerNameRechnen;
     bb::ViewerState& m_viewer;
     bool m_closed = false;
+    // "von" or "bis" while a context menu or another window holds the focus it had.
+    QLineEdit* m_heldField = nullptr;
     std::array<QButtonGroup*, 4> m_groups{}; // Nameformat, Datumformat, Zeitformat, Nummerformat
 };

@@ -22,7 +22,7 @@ Q_IMPORT_PLUGIN(WmfImagePlugin)
 namespace {
 
 // The real services; they live for the whole process.
-bb::Services realServices(bb::QtPrompts& prompts) {
+bb::Services realServices(bb::QtPrompts& prompts, const QString& startFolder) {
     static bb::SystemVolumes volumes;
     static bb::SteadyClock clock;
     static bb::RealFileOps fileOps;
@@ -32,7 +32,7 @@ bb::Services realServices(bb::QtPrompts& prompts) {
     s.clock = &clock;
     s.fileOps = &fileOps;
     s.programFolder = bb::programFolder();
-    s.startFolder = bb::defaultStartFolder(s.programFolder);
+    s.startFolder = startFolder;
     s.configFolders = bb::settingsConfigFolders();
     s.version = bb::buildVersion();
     s.endProgram = [] { QCoreApplication::exit(0); };
@@ -77,6 +77,12 @@ int main(int argc, char* argv[]) {
     if (!platform->isEmpty())
         qputenv("QT_QPA_PLATFORM", platform->toLocal8Bit());
 
+    // The start folder is read while the toolkit starts: a folder of 100,000 photos takes as
+    // long to read as the window takes to appear.
+    const QString startFolder =
+        command.folder.isEmpty() ? bb::defaultStartFolder(bb::programFolder()) : command.folder;
+    Form1::listStartFolderAhead(startFolder);
+
     QApplication::setApplicationName(QStringLiteral("bildbetrachter"));
     QApplication::setApplicationVersion(bb::versionText(bb::buildVersion()).section(' ', 1));
     // Wayland names the window after its desktop file, so the dock shows the right icon.
@@ -84,11 +90,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     bb::QtPrompts prompts;
-    bb::Services services = realServices(prompts);
-    if (!command.folder.isEmpty()) {
-        services.startFolder = command.folder;
+    bb::Services services = realServices(prompts, startFolder);
+    if (!command.folder.isEmpty())
         services.startFile = command.file;
-    }
     Form1 form(services);
     prompts.setParent(&form);
     form.Form_Load();

@@ -33,10 +33,13 @@ void writePeak(const char* file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // As the program does: the start folder read while the toolkit starts.
+    const QString folder = QString::fromLocal8Bit(argc > 2 ? argv[2] : ".");
+    Form1::listStartFolderAhead(folder);
     QApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "form1";
     TestServices t;
-    Form1 form(t.make(QString::fromLocal8Bit(argc > 2 ? argv[2] : ".")));
+    Form1 form(t.make(folder));
     form.Form_Load();
     FirstPaint done(argc > 4 ? argv[4] : nullptr);
     const bool show = std::strcmp(mode, "show") == 0;

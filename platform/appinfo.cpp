@@ -12,6 +12,10 @@ AppVersion buildVersion() {
 }
 
 QString programFolder() {
+    // From the system where it tells, so that it can be asked before the toolkit starts.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!exe.isEmpty())
+        return QDir::toNativeSeparators(QFileInfo(exe).path());
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace bb {
 
@@ -36,6 +38,15 @@ enum class ListFlag : unsigned { Files = 0, WithFolders = 1, Folders = 2 };
 // order: case-insensitive by name. Names that are no valid UTF-8 keep their bytes
 // (platform/files/namebytes.h): they can be shown, renamed and deleted like any other.
 QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files);
+
+// Makes these listings (pattern and flags, all of one folder) on a thread of their own, so that
+// start-up's listings need not wait for the system while the toolkit starts. The same listing
+// asked for later takes the result once, while the folder is unchanged since it was made; any
+// other listing reads the folder itself. Called from one thread; a call waits for the one before
+// and drops what it left untaken.
+void listAhead(const std::vector<std::pair<QString, ListFlag>>& listings);
+// How many of them are not yet taken (for tests: start-up takes both).
+int listingsAheadUntaken();
 
 // What a pattern listing decides for one name, without reading the folder: whether `name` is
 // listed by the patterns of the last element ("*.jpg;*.gif"), and whether `a` comes before `b`.

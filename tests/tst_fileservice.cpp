@@ -99,6 +99,7 @@ private slots:
     void listOrderAgreesWithFoldedCompare();
     void patternListingFirstNext();
     void filesAfterFoldersListingSeeLaterChanges();
+    void listingsMadeAhead();
 
     void fileExists_data();
     void fileExists();
@@ -216,6 +217,36 @@ void TestFileService::filesAfterFoldersListingSeeLaterChanges() {
     // Another folder's listing does not take this one's files.
     bb::listMatches(folder + "/", ListFlag::Folders);
     QCOMPARE(bb::listMatches(m_fixture + "/?.jpg"), QStringList{"b.jpg"});
+}
+
+void TestFileService::listingsMadeAhead() {
+    const QString folder = freshFolder();
+    writeFile(folder + "/a.jpg", "");
+    writeFile(folder + "/b.gif", "");
+    QVERIFY(QDir(folder).mkdir("Sub"));
+    bb::listAhead({{folder + "/", ListFlag::Folders}, {folder + "/*.jpg", ListFlag::Files}});
+    QCOMPARE(bb::listingsAheadUntaken(), 2);
+    // A listing not made ahead reads the folder and leaves the others.
+    QCOMPARE(bb::listMatches(folder + "/*.gif"), QStringList{"b.gif"});
+    QCOMPARE(bb::listMatches(folder + "/", ListFlag::WithFolders),
+             QStringList({".", "..", "a.jpg", "b.gif", "Sub"}));
+    QCOMPARE(bb::listingsAheadUntaken(), 2);
+    QCOMPARE(bb::listMatches(folder + "/", ListFlag::Folders), QStringList{"Sub"});
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList{"a.jpg"});
+    QCOMPARE(bb::listingsAheadUntaken(), 0);
+
+    // A folder that changed after the listings were made is read again. Its time is set back
+    // first, so the new file's time differs from it even on a coarse clock.
+    setModificationTime(folder, 1000000000);
+    bb::listAhead({{folder + "/", ListFlag::Folders}, {folder + "/*.jpg", ListFlag::Files}});
+    QCOMPARE(bb::listMatches(folder + "/", ListFlag::Folders), QStringList{"Sub"}); // made
+    writeFile(folder + "/c.jpg", "");
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({"a.jpg", "c.jpg"}));
+    // A call drops what the one before left untaken.
+    bb::listAhead({{folder + "/*.gif", ListFlag::Files}});
+    bb::listAhead({{folder + "/*.jpg", ListFlag::Files}});
+    QCOMPARE(bb::listingsAheadUntaken(), 1);
+    QCOMPARE(bb::listMatches(folder + "/*.jpg"), QStringList({"a.jpg", "c.jpg"}));
 }
 
 void TestFileService::listTiesInFixedOrder() {

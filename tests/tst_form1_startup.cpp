@@ -1,3 +1,4 @@
+#include "platform/fileservice.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
 #include "support/testmain.h"
@@ -10,6 +11,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
@@ -69,6 +71,35 @@ private slots:
                  QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
                      dir.path() + QStringLiteral("' gefunden"));
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("Drive1"));
+    }
+
+    void startupTakesTheListingsMadeAhead_data() {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("folder") << QString();
+        QTest::newRow("trailing separator") << QStringLiteral("/");
+        QTest::newRow("dot in the path") << QStringLiteral("/./");
+    }
+    void startupTakesTheListingsMadeAhead() {
+        // The start folder listed while the toolkit starts: the window takes both listings and
+        // shows what it would have read itself.
+        QFETCH(QString, suffix);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("b.jpg"));
+        writeFile(dir.filePath("A.GIF"));
+        writeFile(dir.filePath("notes.txt"));
+        QVERIFY(QDir(dir.path()).mkdir("Urlaub"));
+        Form1::listStartFolderAhead(dir.path() + suffix);
+        TestServices t;
+        Form1 form(t.make(dir.path() + suffix));
+        form.Form_Load();
+        QCOMPARE(bb::listingsAheadUntaken(), 0);
+        auto* files = form.findChild<bb::FileListBox*>("File1");
+        QCOMPARE(files->listCount(), 2);
+        QCOMPARE(files->item(0), QStringLiteral("A.GIF"));
+        QCOMPARE(files->item(1), QStringLiteral("b.jpg"));
+        auto* dirs = form.findChild<bb::DirListBox*>("Dir1");
+        QCOMPARE(dirs->item(dirs->count() - 1)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Urlaub"));
     }
 
     void startsOnTheFileAndSettingsOfTheCommandLine() {

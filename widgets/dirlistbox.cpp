@@ -35,6 +35,14 @@ DirListBox::DirListBox(Volumes* volumes, QWidget* parent)
     connect(this, &QListWidget::itemActivated, this, &DirListBox::openItem);
 }
 
+QString DirListBox::cleanedPath(const QString& folder) {
+    return cleanFolder(folder);
+}
+
+QString DirListBox::subfolderPattern(const QString& path) {
+    return joinPath(path, QString());
+}
+
 bool DirListBox::setPath(const QString& folder) {
     const QString target = cleanFolder(folder);
     const QFileInfo fi(target);
@@ -84,7 +92,7 @@ void DirListBox::fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QStringList entries = listMatches(joinPath(m_path, QString()), ListFlag::Folders);
+    const QStringList entries = listMatches(subfolderPattern(m_path), ListFlag::Folders);
     for (const QString& name : entries) {
         const QString full = joinPath(m_path, name);
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);

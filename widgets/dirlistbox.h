@@ -23,6 +23,10 @@ public:
     bool moveToDrive(const QString& root);
     // Reads the subfolders again; the current folder stays.
     void refresh();
+    // The path setPath(folder) makes current, and the listing by which the list reads a current
+    // folder's subfolders (platform/fileservice.h).
+    static QString cleanedPath(const QString& folder);
+    static QString subfolderPattern(const QString& path);
 
 signals:
     void changed();

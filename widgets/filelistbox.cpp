@@ -102,6 +102,10 @@ void FileListBox::setFolder(const QString& folder) {
     refresh();
 }
 
+QString FileListBox::listingPattern(const QString& folder, const QString& pattern) {
+    return joinPath(folder, pattern);
+}
+
 void FileListBox::setPattern(const QString& pattern) {
     m_pattern = pattern;
     refresh();
@@ -110,7 +114,7 @@ void FileListBox::setPattern(const QString& pattern) {
 void FileListBox::refresh() {
     m_filling = true;
     m_model.setNames(m_folder.isEmpty() ? QStringList()
-                                             : listMatches(joinPath(m_folder, m_pattern)));
+                                             : listMatches(listingPattern(m_folder, m_pattern)));
     selectionModel()->clear();
     m_filling = false;
 }

@@ -39,6 +39,8 @@ public:
     void setFolder(const QString& folder); // reads the list afresh
     QString folder() const { return m_folder; }
     void setPattern(const QString& pattern); // "*.bmp;*.jpg"
+    // The listing by which the list reads `folder` (platform/fileservice.h).
+    static QString listingPattern(const QString& folder, const QString& pattern);
     QString pattern() const { return m_pattern; }
     void refresh(); // reads the list afresh; nothing is selected afterwards
     // After our own rename or delete in this folder: the one row changes, the folder is not read

@@ -1,9 +1,15 @@
 #include "platform/files/existence.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,9 +110,124 @@ KeptFiles takeKeptFiles(const QString& folder, const struct stat& st) {
     return k;
 }
 
+QStringList listFolder(const QString& pattern, ListFlag flags);
+
+// Listings of one folder made ahead of need on a thread of their own; each is taken once, by the
+// same listing asked for later, while the folder is as it was when they were made. The thread
+// holds its own reference, so the listings may outlive their takers.
+struct AheadListings {
+    std::vector<std::pair<QString, ListFlag>> asked;
+    QByteArray path; // of the folder, the first listing's
+    std::vector<bool> taken; // guarded by keptMutex()
+
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool valid = false; // the folder did not change while they were made
+    FolderCache stamp;
+    std::vector<QStringList> results;
+
+    void make() {
+        struct stat before {};
+        struct stat after {};
+        const bool statted = ::stat(path.constData(), &before) == 0;
+        std::vector<QStringList> made;
+        for (const auto& [pattern, flags] : asked)
+            made.push_back(listFolder(pattern, flags));
+        const bool unchanged = statted && ::stat(path.constData(), &after) == 0 &&
+                               S_ISDIR(after.st_mode) &&
+                               nanoseconds(after.st_mtim) == nanoseconds(before.st_mtim) &&
+                               nanoseconds(after.st_ctim) == nanoseconds(before.st_ctim);
+        std::lock_guard<std::mutex> lock(mutex);
+        results = std::move(made);
+        valid = unchanged;
+        if (unchanged)
+            stamp.stamp(after);
+        done = true;
+        doneChanged.notify_all();
+    }
+};
+
+std::shared_ptr<AheadListings>& aheadSlot() {
+    static std::shared_ptr<AheadListings> slot;
+    return slot;
+}
+
+// The thread making the listings ahead is waited for when the process ends, before the tables
+// it fills are gone (they were made before this holder, so they go after it).
+struct AheadThread {
+    std::thread thread;
+    ~AheadThread() {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+// The listing of `pattern` with `flags` made ahead, when its folder is as it was then.
+std::optional<QStringList> takeAheadListing(const QString& pattern, ListFlag flags) {
+    std::shared_ptr<AheadListings> ahead;
+    size_t index = 0;
+    {
+        QMutexLocker lock(&keptMutex());
+        std::shared_ptr<AheadListings>& slot = aheadSlot();
+        if (!slot)
+            return std::nullopt;
+        const auto& asked = slot->asked;
+        const auto it = std::find(asked.cbegin(), asked.cend(), std::make_pair(pattern, flags));
+        index = size_t(it - asked.cbegin());
+        if (it == asked.cend() || slot->taken[index])
+            return std::nullopt;
+        slot->taken[index] = true;
+        ahead = slot;
+        if (std::all_of(slot->taken.cbegin(), slot->taken.cend(), [](bool t) { return t; }))
+            slot.reset();
+    }
+    std::unique_lock<std::mutex> lock(ahead->mutex);
+    ahead->doneChanged.wait(lock, [&] { return ahead->done; });
+    struct stat now {};
+    if (!ahead->valid || ::stat(ahead->path.constData(), &now) != 0 || !ahead->stamp.matches(now))
+        return std::nullopt;
+    return std::move(ahead->results[index]);
+}
+
 } // namespace
 
+void listAhead(const std::vector<std::pair<QString, ListFlag>>& listings) {
+    if (listings.empty())
+        return;
+    auto ahead = std::make_shared<AheadListings>();
+    ahead->asked = listings;
+    ahead->taken.assign(listings.size(), false);
+    ahead->path = folderBytes(splitPath(listings.front().first).folder);
+    keptFiles();
+    registry();
+    static AheadThread holder;
+    if (holder.thread.joinable())
+        holder.thread.join();
+    QMutexLocker lock(&keptMutex());
+    aheadSlot() = ahead;
+    try {
+        holder.thread = std::thread([ahead] { ahead->make(); });
+    } catch (const std::system_error&) {
+        aheadSlot().reset(); // no thread to be had: the listings read the folder themselves
+    }
+}
+
+int listingsAheadUntaken() {
+    QMutexLocker lock(&keptMutex());
+    const std::shared_ptr<AheadListings>& slot = aheadSlot();
+    return slot ? int(std::count(slot->taken.cbegin(), slot->taken.cend(), false)) : 0;
+}
+
 QStringList listMatches(const QString& pattern, ListFlag flags) {
+    if (std::optional<QStringList> made = takeAheadListing(pattern, flags))
+        return *std::move(made);
+    return listFolder(pattern, flags);
+}
+
+namespace {
+
+QStringList listFolder(const QString& pattern, ListFlag flags) {
     const bool withFolders = flags == ListFlag::WithFolders;
     const bool onlyFolders = flags == ListFlag::Folders;
     const SplitPath split = splitPath(pattern);
@@ -283,6 +404,8 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
         result.append(std::move(names[e.nameAt]));
     return result;
 }
+
+} // namespace
 
 bool listedByPattern(const QString& name, const QString& patterns) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QChar(0)))

@@ -2,6 +2,7 @@
 
 #include "core/settingsreader.h"
 #include "imaging/picturedecoder.h"
+#include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
@@ -46,6 +47,13 @@ W* place(W* widget, const QString& name, int left, int top, int width, int heigh
 }
 
 } // namespace
+
+void Form1::listStartFolderAhead(const QString& folder) {
+    // As Dir1 and File1 will ask for them: Dir1_Change hands File1 the path Dir1 made current.
+    const QString path = bb::DirListBox::cleanedPath(folder);
+    bb::listAhead({{bb::DirListBox::subfolderPattern(path), bb::ListFlag::Folders},
+                   {bb::FileListBox::listingPattern(path, kFilePattern), bb::ListFlag::Files}});
+}
 
 Form1::Form1(const bb::Services& services, QWidget* parent)
     : QWidget(parent), m_services(services) {

@@ -41,6 +41,9 @@ public:
 
     // The load event: the start-up sequence. Runs once, before the window is first shown.
     void Form_Load();
+    // Makes the start folder's two listings (its subfolders, its pictures) on a thread of their
+    // own while the toolkit starts, for Form_Load to take. Called once, before the window is made.
+    static void listStartFolderAhead(const QString& folder);
 
     // Shows the file chosen in the file list. The texts are written at once; the picture and the
     // status line's ", Pixel: ..." follow when decoded (at once when decoded before).

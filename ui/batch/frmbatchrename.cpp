@@ -59,7 +59,10 @@ frmBatchrename::frmBatchrename(std::function<QString(const QString&)> neuerNameR
     setTabOrderChain();
 }
 
-frmBatchrename::~frmBatchrename() = default;
+frmBatchrename::~frmBatchrename() {
+    // The controls' deletion moves the focus; by then this is no dialog any more.
+    disconnect(m_focusWatch);
+}
 
 void frmBatchrename::createControls() {
     // Frames first: the check boxes and the number buttons that lie over a frame's area without
@@ -206,7 +209,7 @@ void frmBatchrename::createControls() {
     });
     // The focus that comes back to the dialog after another window lands elsewhere than in the
     // field the user was in: that field is left.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (m_heldField && now && now != m_heldField && isAncestorOf(now))
             leaveHeldField();
     });

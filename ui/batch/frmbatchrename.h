@@ -114,5 +114,6 @@ private:
     bool m_closed = false;
     // "von" or "bis" while a context menu or another window holds the focus it had.
     QLineEdit* m_heldField = nullptr;
+    QMetaObject::Connection m_focusWatch;
     std::array<QButtonGroup*, 4> m_groups{}; // Nameformat, Datumformat, Zeitformat, Nummerformat
 };

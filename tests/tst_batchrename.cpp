@@ -386,6 +386,57 @@ private slots:
         QCOMPARE(v.files(), QStringList{QStringLiteral("2 0828_1430.jpg")});
     }
 
+    // "von" 60 typed with "bis" 8, then another window in front; the user comes back to the
+    // dialog. Whatever the dialog then composes sees "von" in bounds (8), unless the user is back
+    // in the field itself.
+    void boundsWhenBackFromAnotherWindow_data() {
+        QTest::addColumn<QString>("back"); // what the user does on coming back
+        QTest::addColumn<QString>("von");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("focus lands on another control") << "Laufnummer"
+                                                        << "8"
+                                                        << "2 0828_1430.jpg";
+        QTest::newRow("option clicked before the dialog is active") << "Zeitformat(1)"
+                                                                    << "8"
+                                                                    << "2 0828_143005.jpg";
+        QTest::newRow("back in the field") << "ZeichenVon"
+                                           << "60"
+                                           << "before";
+    }
+    void boundsWhenBackFromAnotherWindow() {
+        QFETCH(QString, back);
+        QFETCH(QString, von);
+        QFETCH(QString, preview);
+        Viewer v;
+        v.photo(QStringLiteral("IMG_0042.JPG"));
+        v.start();
+        v.batch([&](frmBatchrename* d) {
+            activate(d);
+            d->Original->click();
+            d->Zeichenbis->setText(QStringLiteral("8"));
+            d->ZeichenVon->setFocus();
+            d->ZeichenVon->setText(QStringLiteral("60"));
+            d->Nachher->setText(QStringLiteral("before"));
+            QWidget other(d, Qt::Window);
+            other.show();
+            activate(&other);
+            QVERIFY(!d->isActiveWindow());
+            QCOMPARE(d->ZeichenVon->text(), QStringLiteral("60"));
+            auto* target = d->findChild<QWidget*>(back);
+            if (auto* option = qobject_cast<QRadioButton*>(target)) {
+                option->click(); // no focus event reaches an inactive window
+                QCOMPARE(d->ZeichenVon->text(), von);
+                QCOMPARE(d->Nachher->text(), preview);
+            } else {
+                target->setFocus();
+                activate(d);
+                QCOMPARE(d->focusWidget(), target);
+                QCOMPARE(d->ZeichenVon->text(), von);
+                QCOMPARE(d->Nachher->text(), preview);
+            }
+        });
+    }
+
     // "von" 60 typed and OK clicked: the bounds apply as "von" loses the focus to OK.
     void boundsBeforeOk() {
         Viewer v;

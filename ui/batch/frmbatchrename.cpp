@@ -319,6 +319,9 @@ void frmBatchrename::leaveHeldField() {
 }
 
 void frmBatchrename::VoransichtAktualisieren() {
+    // A click on an option of the dialog while it was not active yet moves no focus events
+    // either: the field the user was in counts as left before the preview reads it.
+    leaveHeldField();
     const QString sample = Vorher->text();
     Nachher->setText(sample.isEmpty() || !m_neuerNameRechnen ? QString()
                                                              : m_neuerNameRechnen(sample));

@@ -153,6 +153,8 @@ private slots:
         QCOMPARE(w->parentWidget()->objectName(), parent);
         QCOMPARE(w->geometry(), pixels);
         QVERIFY(w->isEnabled());
+        // On top where it lies, also over a frame it does not belong to: a click reaches it.
+        QCOMPARE(w->parentWidget()->childAt(w->geometry().center()), w);
     }
 
     void dialogWindow() {

@@ -176,6 +176,13 @@ void TestBatchRun::passesFollowTheTickedTypes() {
     const bb::BatchResult r = bb::runBatch(o, none);
     QVERIFY(r.steps.isEmpty());
     QVERIFY(!r.composed);
+
+    // A pass that finds no file does not end the run.
+    o.typJpg = o.typMov = true;
+    bb::PlannedFolder noJpg({"c.mov"}, {{"mov", listings.value("mov")}});
+    const bb::BatchResult movOnly = bb::runBatch(o, noJpg);
+    QCOMPARE(movOnly.steps.size(), 1);
+    QCOMPARE(movOnly.steps[0].newName, QStringLiteral("0828_1430.mov"));
 }
 
 void TestBatchRun::reasons_data() {
@@ -191,6 +198,11 @@ void TestBatchRun::reasons_data() {
                                   << "Nummer 2: 0828_1430 1.jpg existiert bereits";
     o.numberLayout = BatchOptions::NumberLayout::ThreeDigits;
     QTest::newRow("000, first number free") << o << QStringList() << "frei";
+    QStringList full{"0828_1430.jpg"};
+    for (int n = 1; n <= bb::kMaxRunningNumber; ++n)
+        full << QStringLiteral("0828_1430 %1.jpg").arg(n);
+    QTest::newRow("no free number")
+        << BatchOptions() << full << "übersprungen: keine freie Nummer bis 32767";
     o = BatchOptions();
     o.laufnummer = false;
     QTest::newRow("no running number, taken")
@@ -209,6 +221,8 @@ void TestBatchRun::reasons() {
     const bb::BatchResult r = bb::runBatch(options, folder);
     QCOMPARE(r.steps.size(), 1);
     QCOMPARE(r.steps[0].why(), why);
+    // A skipped file keeps its name.
+    QCOMPARE(folder.exists(QStringLiteral("IMG_1.JPG")), r.steps[0].skipped());
 }
 
 void TestBatchRun::capturedAtOtherTime_data() {

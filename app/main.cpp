@@ -5,6 +5,7 @@
 #include "platform/fileservice.h"
 #include "platform/services.h"
 #include "platform/settingslocation.h"
+#include "platform/translations.h"
 #include "platform/volumes.h"
 #include "ui/mainwindow/form1.h"
 #include "widgets/messageboxes.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     // Wayland names the window after its desktop file, so the dock shows the right icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BB_APP_ID));
     QApplication app(argc, argv);
+    bb::installToolkitTranslations(app);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     bb::QtPrompts prompts;
     bb::Services services = realServices(prompts, startFolder);

@@ -7,3 +7,4 @@ bb_add_test(tst_atomicfile SOURCES tst_atomicfile.cpp support/smalldisk.h LIBS b
 bb_add_test(tst_mounts SOURCES tst_mounts.cpp LIBS bb_platform)
 bb_add_test(tst_commandline SOURCES tst_commandline.cpp LIBS bb_platform)
 bb_add_test(tst_settingslocation SOURCES tst_settingslocation.cpp LIBS bb_platform)
+bb_add_test(tst_translations SOURCES tst_translations.cpp LIBS bb_platform)

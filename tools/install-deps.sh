@@ -7,6 +7,8 @@ pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev 
 # fonts-liberation (above): the windows' captions are measured in Liberation Sans; qt6-wayland:
 # the program on a Wayland desktop; desktop-file-utils, appstream, groff-base: the install check.
 pkgs+=(qt6-wayland desktop-file-utils appstream groff-base)
+# The toolkit's own texts (text fields' context menu) in German, as the rest of the program.
+pkgs+=(qt6-translations-l10n)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
 # exiftool: the listing and batch rename benchmarks' outside baseline.
 [ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)

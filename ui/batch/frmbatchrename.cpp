@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -259,12 +261,20 @@ bb::BatchOptions frmBatchrename::options() const {
     return o;
 }
 
-void frmBatchrename::showEvent(QShowEvent* event) {
-    // Centred on the screen, not on the main window.
+void frmBatchrename::centreOnScreen() {
+    // Centred on the screen, not on the main window: the whole window, its frame included.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        const QSize outer = frameGeometry().size();
+        move(screen->geometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
+}
+
+void frmBatchrename::showEvent(QShowEvent* event) {
+    // The frame is known once the window manager has framed the window, after its first showing:
+    // it is centred again then.
+    centreOnScreen();
+    if (!m_frameCentred && windowHandle())
+        windowHandle()->installEventFilter(this);
     QDialog::showEvent(event);
     OKButton->setFocus(Qt::OtherFocusReason);
 }
@@ -285,6 +295,12 @@ void frmBatchrename::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmBatchrename::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_frameCentred &&
+        windowHandle()->isExposed()) {
+        m_frameCentred = true;
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &frmBatchrename::centreOnScreen);
+    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == ZeichenVon || field == Zeichenbis)) {
         if (event->type() == QEvent::FocusOut) {

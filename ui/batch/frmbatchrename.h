@@ -88,6 +88,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void centreOnScreen();
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +113,7 @@ private:
     std::function<QString(const QString&)> m_neuerNameRechnen;
     bb::ViewerState& m_viewer;
     bool m_closed = false;
+    bool m_frameCentred = false;
     // "von" or "bis" while a context menu or another window holds the focus it had.
     QLineEdit* m_heldField = nullptr;
     QMetaObject::Connection m_focusWatch;

@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/form2.h"
+#include "ui/slideshow/screensaver.h"
 
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
@@ -98,6 +99,19 @@ public:
                     f->close();
         }
         time += seconds;
+    }
+};
+
+// The real clock, noting each wait and each that ran to its deadline instead of being stopped.
+class StoppableClock : public bb::SteadyClock {
+public:
+    int waits = 0;
+    int ranOut = 0;
+    void waitEvents(double seconds, const std::function<bool()>& stop) override {
+        ++waits;
+        bb::SteadyClock::waitEvents(seconds, stop);
+        if (!(stop && stop()))
+            ++ranOut;
     }
 };
 
@@ -220,6 +234,27 @@ private slots:
         QCOMPARE(r.show(), again);
     }
 
+    // The wait runs on the services' clock; fewer seconds than one become three.
+    void wartenSeconds_data() {
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("waited");
+        QTest::newRow("seven") << 7.0 << 7.0;
+        QTest::newRow("one is not below one") << 1.0 << 1.0;
+        QTest::newRow("just below one") << 0.999 << 3.0;
+        QTest::newRow("half") << 0.5 << 3.0;
+        QTest::newRow("zero") << 0.0 << 3.0;
+        QTest::newRow("negative") << -2.0 << 3.0;
+    }
+    void wartenSeconds() {
+        QFETCH(double, asked);
+        QFETCH(double, waited);
+        QTemporaryDir dir;
+        Run r(dir.path());
+        r.form->Warten(asked);
+        QCOMPARE(r.clock.waits, QVector<double>{waited});
+        QCOMPARE(r.clock.time, waited);
+    }
+
     void folderWithoutJpgOnlyClearsPaused() {
         QTemporaryDir dir;
         writeFile(dir.filePath("a.gif"), "GIF89a\x10\x00\x10\x00");
@@ -255,9 +290,11 @@ private slots:
         Run r(dir.path());
         const QString before = infos(*r.form);
         QString folder;
+        QVector<bool> saverHeld;
         r.watch([&](int i) {
             if (i == 0)
                 folder = r.show()->textobenrechts->text();
+            saverHeld << r.form->findChild<bb::ScreenSaverInhibitor*>()->isHeld();
         });
         r.start();
 
@@ -284,6 +321,9 @@ private slots:
         QCOMPARE(r.form->viewerState().dateityp, QStringLiteral("jpg"));
         QVERIFY(!r.show()->isVisible());
         QVERIFY(!r.show()->Bild->hasPicture());
+        // The screen saver is held off through every wait and given back at the end.
+        QCOMPARE(saverHeld, QVector<bool>(3, true));
+        QVERIFY(!r.form->findChild<bb::ScreenSaverInhibitor*>()->isHeld());
     }
 
     // The window covers the screen the main window is on, and the labels follow its size.
@@ -540,7 +580,7 @@ private slots:
         writeFile(dir.filePath("a.jpg"), jpeg(size.width(), size.height()));
         writeFile(dir.filePath("b.jpg"), jpeg(320, 240));
         TestServices t;
-        bb::SteadyClock clock;
+        StoppableClock clock;
         bb::Services s = t.make(dir.path());
         s.clock = &clock;
         Form1 form(s);
@@ -558,11 +598,11 @@ private slots:
             form.close();
         });
         poll.start();
-        QElapsedTimer elapsed;
-        elapsed.start();
         form.findChild<QPushButton*>("slideshow")->click();
         QVERIFY(closed);
-        QVERIFY2(elapsed.elapsed() < 5000, "the show ran on after the main window closed");
+        // No wait ran to its end, and none began for the next picture.
+        QCOMPARE(clock.ranOut, 0);
+        QVERIFY2(clock.waits <= 1, "the show ran on after the main window closed");
         QVERIFY(form.isEnding());
         QCOMPARE(t.endRequests, 1);
         QVERIFY(!f || !f->isVisible());

@@ -77,6 +77,9 @@ public:
     // The slideshow window: created on first touch, and again, hidden with its design values,
     // when touched after a click closed it.
     Form2* form2();
+    // The slideshow's wait: lets events run for `seconds` of the services' clock (3 when below
+    // 1), and ends at once when the program ends. Public so that tests can call it.
+    void Warten(double seconds);
 
     // The state the windows share; the other windows get it by reference.
     bb::ViewerState& viewerState() { return m_viewer; }
@@ -191,7 +194,6 @@ private:
 
     // Slideshow (ui/slideshow/form1_slideshow.cpp).
     void slideshow_Click();
-    void Warten(double seconds);
     bool slideshowShown() const;
     QPointer<Form2> m_form2;
     bb::PictureDecoder* m_slideDecoder = nullptr; // the next picture, during the wait

@@ -1,5 +1,6 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
+#include "platform/files/textencoding.h"
 #include "support/files.h"
 #include "support/smalldisk.h"
 
@@ -24,6 +25,8 @@ private slots:
     void cannotCreate();
     void fullDiskKeepsOld();
     void facts();
+    void localeText_data();
+    void localeText();
 };
 
 namespace {
@@ -151,6 +154,58 @@ void TestAtomicFile::facts() {
     QVERIFY(folder.isFolder);
     QVERIFY(!fileFacts(dir.filePath("missing")).ok);
     QVERIFY(!fileFacts(QString()).ok);
+}
+
+void TestAtomicFile::localeText_data() {
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+
+    const QString kaese = QString::fromUtf8("K\u00e4se \u65e5.jpg");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8") << kaese
+                           << QByteArray("K\xc3\xa4se \xe6\x97\xa5.jpg") << true;
+    // The plain C locale's set holds no letter beyond ASCII; UTF-8 keeps them.
+    QTest::newRow("C locale") << QByteArray("ANSI_X3.4-1968") << kaese
+                              << QByteArray("K\xc3\xa4se \xe6\x97\xa5.jpg") << true;
+    QTest::newRow("no set named") << QByteArray() << kaese
+                                  << QByteArray("K\xc3\xa4se \xe6\x97\xa5.jpg") << true;
+    QTest::newRow("a set Qt does not know")
+        << QByteArray("NO-SUCH-SET") << QString("a.jpg") << QByteArray("a.jpg") << true;
+    QTest::newRow("ISO-8859-15") << QByteArray("ISO-8859-15")
+                                 << QString::fromUtf8("K\u00e4se \u20ac")
+                                 << QByteArray("K\xe4se \xa4") << false;
+    QTest::newRow("ISO-8859-15, what it cannot hold")
+        << QByteArray("ISO-8859-15") << kaese << QByteArray("K\xe4se \\u65E5.jpg") << false;
+    QTest::newRow("ISO-8859-1, Qt's own converter")
+        << QByteArray("ISO-8859-1") << QString::fromUtf8("\u00d6l \u65e5")
+        << QByteArray("\xd6l \\u65E5") << false;
+    QTest::newRow("beyond U+FFFF") << QByteArray("ISO-8859-15") << QString::fromUtf8("a\U0001F600b")
+                                   << QByteArray("a\\U0001F600b") << false;
+    QTest::newRow("a control's visible symbol")
+        << QByteArray("ISO-8859-15") << QString::fromUtf8("a\u2409b") << QByteArray("a\\u2409b")
+        << false;
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R")
+                            << QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442 \u00e4")
+                            << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4 \\u00E4") << false;
+}
+
+// Every line of the listing goes through one encoder: a character one line could not hold
+// must not change the lines after it.
+void TestAtomicFile::localeText() {
+    QFETCH(QByteArray, codeset);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    LocaleTextEncoder encoder(codeset);
+    QCOMPARE(encoder.isUtf8(), utf8);
+    QByteArray out = "left over";
+    encoder.encode(text, out);
+    QCOMPARE(out, bytes);
+    encoder.encode(QStringLiteral("x.txt\t 1\r\n"), out);
+    QCOMPARE(out, QByteArray("x.txt\t 1\r\n"));
+    encoder.encode(text, out);
+    QCOMPARE(out, bytes);
 }
 
 QTEST_APPLESS_MAIN(TestAtomicFile)

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
-#include <QStringEncoder>
 
 #include <vector>
 
@@ -35,15 +34,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-// The system locale's character set; UTF-8 where the locale names one Qt cannot write (the
-// plain C locale among them), so that letters beyond ASCII are never lost.
-QStringEncoder listingEncoder() {
-    QStringEncoder encoder(bb::systemCodesetName().constData());
-    if (!encoder.isValid())
-        return QStringEncoder(QStringConverter::Utf8);
-    return encoder;
-}
 
 QString timeText(qint64 secondsSinceEpoch) {
     std::tm local{};
@@ -75,7 +65,9 @@ void Form1::dateiliste_Click() {
 
     bb::AtomicFile out(bb::listingFileName());
     const bool hadOld = QFileInfo(out.path()).isFile();
-    QStringEncoder encode = listingEncoder();
+    // The system locale's character set; UTF-8 in the plain C locale, so that letters beyond
+    // ASCII are never lost.
+    bb::LocaleTextEncoder encoder(bb::systemCodesetName());
     out.open();
     std::vector<char> header(size_t(bb::kMaxProbeBytes));
     // One line and its bytes at a time, in buffers that keep their capacity through the run.
@@ -83,9 +75,7 @@ void Form1::dateiliste_Click() {
     QString line;
     QByteArray bytes;
     const auto write = [&](const QString& text) {
-        bytes.resize(encode.requiredSpace(text.size()));
-        char* end = encode.appendToBuffer(bytes.data(), text);
-        bytes.truncate(end - bytes.data());
+        encoder.encode(text, bytes);
         out.write(bytes);
     };
 

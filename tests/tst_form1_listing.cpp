@@ -58,10 +58,11 @@ private:
     QString m_old;
 };
 
-// Every call moves time on by 20 ms, so the progress is painted on every third text.
+// Every call moves time on by `step`: 20 ms paints the progress on every third text.
 class TickingClock : public FakeClock {
 public:
-    double now() override { return time += 0.02; }
+    double step = 0.02;
+    double now() override { return time += step; }
 };
 
 // Records the text of `Infos` at each paint.
@@ -275,6 +276,63 @@ private slots:
             expected << texts[i];
         expected << "Dateiliste wurde erstellt.";
         QCOMPARE(recorder.painted, expected);
+        form.close();
+    }
+
+    // A file gone before its turn keeps its line, with no times and " 0" sizes; a subfolder gone
+    // before its turn keeps its folder line; the run goes on and ends as usual.
+    void entriesGoneDuringTheRun() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        const QString root = dir.path();
+        writeFile(root + "/a.txt", "x");
+        writeFile(root + "/b.jpg", jpegHeader(640, 480));
+        QVERIFY(QDir(root).mkpath("eins"));
+        QVERIFY(QDir(root).mkpath("zwei"));
+        writeFile(root + "/eins/x.txt", "xy");
+        writeFile(root + "/zwei/y.jpg", jpegHeader(640, 480));
+        for (const QString& name : {"a.txt", "eins/x.txt"})
+            setModified(root + "/" + name);
+        const QByteArray expected =
+            ("txt\ta.txt\t" + created(root + "/a.txt") + "\t28.08.2002 14:30:05\t 1\t 0\t 0\r\n" +
+             "jpg\tb.jpg\t\t\t 0\t 0\t 0\r\n" + "<DIR>\teins\r\n<DIR>\tzwei\r\n" +
+             "txt\teins/x.txt\t" + created(root + "/eins/x.txt") +
+             "\t28.08.2002 14:30:05\t 2\t 0\t 0\r\n")
+                .toUtf8();
+
+        TestServices t;
+        TickingClock clock;
+        clock.step = 1; // every text is painted
+        bb::Services s = t.make(root);
+        s.clock = &clock;
+        WorkingFolder cwd(work.path());
+        Form1 form(s);
+        form.Form_Load();
+        forgetStartup(t);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Removes what the next step of the run is about to read.
+        struct Remover : QObject {
+            QString root;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() != QEvent::Paint)
+                    return false;
+                const QString text = static_cast<QLabel*>(watched)->text();
+                if (text.startsWith("Datei: a.txt"))
+                    QFile::remove(root + "/b.jpg");
+                else if (text.startsWith("Verzeichnis Nr. 2 von 3, Datei: eins/x.txt"))
+                    QDir(root + "/zwei").removeRecursively();
+                return false;
+            }
+        } remover;
+        remover.root = root;
+        form.findChild<bb::BorderedLabel*>("Infos")->installEventFilter(&remover);
+        click(form);
+
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), expected);
+        QCOMPARE(t.prompts.beeps, 1);
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
         form.close();
     }
 

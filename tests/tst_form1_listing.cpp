@@ -291,7 +291,7 @@ private slots:
         QVERIFY(QDir(root).mkpath("zwei"));
         writeFile(root + "/eins/x.txt", "xy");
         writeFile(root + "/zwei/y.jpg", jpegHeader(640, 480));
-        for (const QString& name : {"a.txt", "eins/x.txt"})
+        for (const char* name : {"a.txt", "eins/x.txt"})
             setModified(root + "/" + name);
         const QByteArray expected =
             ("txt\ta.txt\t" + created(root + "/a.txt") + "\t28.08.2002 14:30:05\t 1\t 0\t 0\r\n" +

@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps configure build run install test test-sanitize bench fuzz clean
+.PHONY: deps configure build run install package test test-sanitize bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -24,6 +24,13 @@ run: configure
 install: configure
 	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter desktop_icons
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+# A Debian package of what `make install` puts in place, in $(BUILD)/package/; a package lives
+# under /usr unless PREFIX says otherwise.
+package: PREFIX = /usr
+package: configure
+	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter desktop_icons
+	cd $(BUILD) && cpack -G DEB -B package
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

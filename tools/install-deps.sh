@@ -5,8 +5,9 @@ pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev 
       fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
       pkg-config libexif-dev)
 # fonts-liberation (above): the windows' captions are measured in Liberation Sans; qt6-wayland:
-# the program on a Wayland desktop; desktop-file-utils, appstream, groff-base: the install check.
-pkgs+=(qt6-wayland desktop-file-utils appstream groff-base)
+# the program on a Wayland desktop; desktop-file-utils, appstream, groff-base: the install check;
+# dpkg-dev: the libraries the Debian package depends on (dpkg-shlibdeps).
+pkgs+=(qt6-wayland desktop-file-utils appstream groff-base dpkg-dev)
 # The toolkit's own texts (text fields' context menu) in German, as the rest of the program.
 pkgs+=(qt6-translations-l10n)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)

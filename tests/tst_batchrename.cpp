@@ -9,6 +9,8 @@
 #include "widgets/filelistbox.h"
 #include "widgets/messageboxes.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -16,13 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -216,27 +218,37 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QStringList>("follow");
         QTest::addColumn<QString>("previewAfter");
-        QTest::newRow("Originalname") << "Original"
-                                      << QStringList{"Nameformat(1)", "Nameformat(2)", "ZeichenVon",
-                                                     "Zeichenbis", "NameTrennzeichen"}
-                                      << "IMG_0042 0828_1430.jpg";
-        QTest::newRow("Datum") << "Datum"
-                               << QStringList{"Datumformat(1)", "Datumformat(2)", "Datumformat(3)"}
-                               << "1430.jpg";
-        QTest::newRow("Zeit") << "Zeit"
-                              << QStringList{"Zeitformat(1)", "Zeitformat(2)", "Zeitformat(3)"}
-                              << "0828.jpg";
-        QTest::newRow("Laufnummer")
-            << "Laufnummer"
-            << QStringList{"Nummerformat(0)", "Nummerformat(1)", "Nummerformat(2)",
-                           "Nummerformat(3)", "NummerLeerschlag"}
-            << "0828_1430.jpg";
-        QTest::newRow(".jpg, no preview") << "typ_jpg" << QStringList{"jpg_groesse"} << "vorher";
+        QTest::addColumn<bool>("screenReader"); // ticked by a screen reader's toggle, no click
+        struct Row {
+            const char* name;
+            const char* box;
+            QStringList follow;
+            const char* previewAfter;
+        };
+        const Row rows[] = {
+            {"Originalname",
+             "Original",
+             {"Nameformat(1)", "Nameformat(2)", "ZeichenVon", "Zeichenbis", "NameTrennzeichen"},
+             "IMG_0042 0828_1430.jpg"},
+            {"Datum", "Datum", {"Datumformat(1)", "Datumformat(2)", "Datumformat(3)"}, "1430.jpg"},
+            {"Zeit", "Zeit", {"Zeitformat(1)", "Zeitformat(2)", "Zeitformat(3)"}, "0828.jpg"},
+            {"Laufnummer",
+             "Laufnummer",
+             {"Nummerformat(0)", "Nummerformat(1)", "Nummerformat(2)", "Nummerformat(3)",
+              "NummerLeerschlag"},
+             "0828_1430.jpg"},
+            {".jpg, no preview", "typ_jpg", {"jpg_groesse"}, "vorher"},
+        };
+        for (bool screenReader : {false, true})
+            for (const Row& r : rows)
+                QTest::addRow("%s%s", r.name, screenReader ? ", screen reader" : "")
+                    << r.box << r.follow << r.previewAfter << screenReader;
     }
     void enabling() {
         QFETCH(QString, box);
         QFETCH(QStringList, follow);
         QFETCH(QString, previewAfter);
+        QFETCH(bool, screenReader);
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
@@ -244,16 +256,23 @@ private slots:
         d->Vorher->setText(QStringLiteral("IMG_0042.JPG"));
         d->Nachher->setText(QStringLiteral("vorher"));
         auto* check = d->findChild<QCheckBox*>(box);
+        const auto tick = [screenReader](QCheckBox* c) {
+            if (screenReader)
+                QAccessible::queryAccessibleInterface(c)->actionInterface()->doAction(
+                    QAccessibleActionInterface::toggleAction());
+            else
+                c->click();
+        };
         const bool before = check->isChecked();
         // Until the first click, every control is enabled, whatever its box shows.
         for (const QString& name : follow)
             QVERIFY2(d->findChild<QWidget*>(name)->isEnabled(), qPrintable(name));
-        check->click();
+        tick(check);
         QCOMPARE(check->isChecked(), !before);
         for (const QString& name : follow)
             QCOMPARE(d->findChild<QWidget*>(name)->isEnabled(), !before);
         QCOMPARE(d->Nachher->text(), previewAfter);
-        check->click();
+        tick(check);
         for (const QString& name : follow)
             QCOMPARE(d->findChild<QWidget*>(name)->isEnabled(), before);
         for (const char* silent : {"typ_mpg", "Typ_mov"}) {
@@ -547,6 +566,12 @@ private slots:
         v.batch([](frmBatchrename* d) {
             QTest::mouseClick(d->Nummerformat[2], Qt::LeftButton);
             QCOMPARE(d->Nachher->text(), QStringLiteral("0828_1430 001.jpg"));
+            // An option button a screen reader selects acts as a click on it.
+            QAccessible::queryAccessibleInterface(d->Nummerformat[1])
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(d->Nummerformat[1]->isChecked());
+            QCOMPARE(d->Nachher->text(), QStringLiteral("0828_1430 01.jpg"));
         });
     }
 

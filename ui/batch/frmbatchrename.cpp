@@ -194,15 +194,20 @@ void frmBatchrename::createControls() {
     NummerLeerschlag->setChecked(true);
     typ_jpg->setChecked(true);
 
+    // A handler follows its control's value, however it changes: a click, the space key or a
+    // screen reader's toggle, which ticks a box without clicking it.
     for (QButtonGroup* g : m_groups)
-        connect(g, &QButtonGroup::buttonClicked, this, &frmBatchrename::VoransichtAktualisieren);
-    connect(NameTrennzeichen, &QCheckBox::clicked, this, &frmBatchrename::VoransichtAktualisieren);
-    connect(NummerLeerschlag, &QCheckBox::clicked, this, &frmBatchrename::VoransichtAktualisieren);
-    connect(Original, &QCheckBox::clicked, this, &frmBatchrename::Original_Click);
-    connect(Datum, &QCheckBox::clicked, this, &frmBatchrename::Datum_Click);
-    connect(Zeit, &QCheckBox::clicked, this, &frmBatchrename::Zeit_Click);
-    connect(Laufnummer, &QCheckBox::clicked, this, &frmBatchrename::Laufnummer_Click);
-    connect(typ_jpg, &QCheckBox::clicked, this, &frmBatchrename::typ_jpg_Click);
+        connect(g, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+            if (on)
+                VoransichtAktualisieren();
+        });
+    connect(NameTrennzeichen, &QCheckBox::toggled, this, &frmBatchrename::VoransichtAktualisieren);
+    connect(NummerLeerschlag, &QCheckBox::toggled, this, &frmBatchrename::VoransichtAktualisieren);
+    connect(Original, &QCheckBox::toggled, this, &frmBatchrename::Original_Click);
+    connect(Datum, &QCheckBox::toggled, this, &frmBatchrename::Datum_Click);
+    connect(Zeit, &QCheckBox::toggled, this, &frmBatchrename::Zeit_Click);
+    connect(Laufnummer, &QCheckBox::toggled, this, &frmBatchrename::Laufnummer_Click);
+    connect(typ_jpg, &QCheckBox::toggled, this, &frmBatchrename::typ_jpg_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmBatchrename::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmBatchrename::CancelButton_Click);
     connect(AlleAnzeigen, &QPushButton::clicked, this, [this] {

@@ -1,4 +1,5 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/testmain.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"
@@ -34,15 +35,6 @@ namespace {
 
 const QDateTime kMinute(QDate(2002, 8, 28), QTime(14, 30, 5));
 
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-}
-
 // A viewer on a folder of photos of the test.
 struct Viewer {
     QTemporaryDir dir;
@@ -66,7 +58,7 @@ struct Viewer {
         t.prompts.asked.clear();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files() const { return entries(dir.path()); }
+    QStringList files() const { return fileEntries(dir.path()); }
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
 
     // Clicks "Alle im aktuellen Verzeichnis …" and does `inDialog` while the dialog is shown;

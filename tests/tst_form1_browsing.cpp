@@ -1,6 +1,7 @@
 // Browsing without waiting: decodes off the window's thread, the newest wins, neighbours and
 // resizes served from what was decoded.
 #include "support/fakeservices.h"
+#include "support/pictures.h"
 #include "ui/mainwindow/form1.h"
 
 #include "imaging/pictureloader.h"
@@ -66,12 +67,6 @@ struct Decodes {
         return int(calls.size());
     }
 };
-
-void writePicture(const QString& path, QSize size, QColor color) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(color);
-    QVERIFY(img.save(path, "BMP"));
-}
 
 struct Viewer {
     QTemporaryDir dir;

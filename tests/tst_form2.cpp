@@ -1,4 +1,5 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/form2.h"
@@ -54,12 +55,6 @@ QByteArray jpegWithZeroHeightHeader() {
     com.append(char(len >> 8)).append(char(len & 0xff)).append(fake);
     jpg.insert(end, com);
     return jpg;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 QByteArray hostileFile(const char* name) {

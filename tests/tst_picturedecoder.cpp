@@ -1,5 +1,6 @@
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
+#include "support/pictures.h"
 
 #include <QFile>
 #include <QImage>
@@ -59,12 +60,6 @@ bb::DecodeFunction gated(const std::shared_ptr<Gate>& gate) {
         img.fill(colourOf(path));
         return img;
     };
-}
-
-void writePicture(const QString& path, QSize size, QColor color) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(color);
-    QVERIFY(img.save(path, "BMP"));
 }
 
 } // namespace

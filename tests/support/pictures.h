@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QSize>
+#include <QString>
+#include <QTest>
 
 // A picture of one colour, encoded in `format` ("BMP", "JPG", "ICO", ...).
 inline QByteArray encodedImage(int w, int h, const char* format, QColor colour = Qt::darkGreen) {
@@ -16,4 +19,11 @@ inline QByteArray encodedImage(int w, int h, const char* format, QColor colour =
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, format);
     return bytes;
+}
+
+// Writes a BMP of one colour to `path`, failing the test when it cannot.
+inline void writePicture(const QString& path, QSize size, QColor colour) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    QVERIFY2(img.save(path, "BMP"), qPrintable(path));
 }

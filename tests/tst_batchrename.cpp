@@ -31,6 +31,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QDateTime kMinute(QDate(2002, 8, 28), QTime(14, 30, 5));
@@ -681,6 +685,22 @@ private slots:
     }
 
     // A photo another program moved away after the listing: skipped, the run goes on.
+    // A photo whose name holds bytes that are no valid UTF-8 (a Latin-1 "ä" from an old camera
+    // card) is renamed like any other, from its own bytes.
+    void undecodableNameIsRenamed() {
+        Viewer v;
+        writeRawName(v.dir.path(), "IMG_\xE4.JPG", "photo");
+        const QByteArray raw = QFile::encodeName(v.dir.path()) + "/IMG_\xE4.JPG";
+        const timespec when[2] = {{time_t(kMinute.toSecsSinceEpoch()), 0},
+                                  {time_t(kMinute.toSecsSinceEpoch()), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, raw.constData(), when, 0), 0);
+        v.start();
+        v.batchOk();
+        QCOMPARE(v.files(), QStringList{"0828_1430.jpg"});
+        QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("photo"));
+        QVERIFY(::access(raw.constData(), F_OK) != 0);
+        QVERIFY(v.t.prompts.asked.isEmpty());
+    }
     void vanishedFileIsReported() {
         Viewer v;
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})

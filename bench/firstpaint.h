@@ -9,11 +9,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstring>
+
 #include <time.h>
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(const char* timeFile) : m_timeFile(timeFile) {}
+    // No file for nullptr or "-".
+    explicit FirstPaint(const char* timeFile)
+        : m_timeFile(timeFile && std::strcmp(timeFile, "-") != 0 ? timeFile : nullptr) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

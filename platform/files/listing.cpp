@@ -199,7 +199,10 @@ void listAhead(const std::vector<std::pair<QString, ListFlag>>& listings) {
     ahead->asked = listings;
     ahead->taken.assign(listings.size(), false);
     ahead->path = folderBytes(splitPath(listings.front().first).folder);
+    // Everything the thread uses is made before its holder, so it is gone only after the join.
+    keptMutex();
     keptFiles();
+    aheadSlot();
     registry();
     static AheadThread holder;
     if (holder.thread.joinable())

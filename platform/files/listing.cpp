@@ -273,6 +273,13 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
     std::vector<KeySpan> fileKeys; // every ordinary file, for the existence test
     std::vector<ListedEntry> found;
     std::vector<QString> names;
+    if (kept.valid) {
+        // Their number and length are known: room once, instead of growing through copies.
+        keys.reserve(kept.names.size());
+        fileKeys.reserve(kept.starts.size());
+        found.reserve(kept.starts.size());
+        names.reserve(kept.starts.size());
+    }
     size_t shared = 0; // how many bytes all keys of `found` begin with
     bool dot = false;
     bool dotDot = false;

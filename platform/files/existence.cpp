@@ -71,6 +71,16 @@ int files::existingSpellings(const QString& folder, const QString& name) {
     return it->names.count(keyOf(name));
 }
 
+void files::prepareExistence(const QString& folder) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.folders.find(folderKey(folder));
+    struct stat st {};
+    if (it != r.folders.end() && it->trusted && ::stat(folderBytes(folder).constData(), &st) == 0 &&
+        it->matches(st))
+        it->names.prepare();
+}
+
 bool fileExists(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return false;

@@ -51,6 +51,9 @@ Registry& registry();
 // How many ordinary files of `folder` have `name`, letter case ignored. One stat of the folder
 // per call; its names are read again only when it changed.
 int existingSpellings(const QString& folder, const QString& name);
+// Makes the look-up table of the names a listing of `folder` left, while it still holds, so that
+// the first existence test need not; a folder not cached or changed since is left alone.
+void prepareExistence(const QString& folder);
 
 // Keeps the existence cache of `folder` in step with a change we make ourselves, so that a batch
 // of renames does not rescan the folder after each one. Only a cache that was valid just before

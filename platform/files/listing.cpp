@@ -117,7 +117,7 @@ QStringList listFolder(const QString& pattern, ListFlag flags);
 // holds its own reference, so the listings may outlive their takers.
 struct AheadListings {
     std::vector<std::pair<QString, ListFlag>> asked;
-    QByteArray path; // of the folder, the first listing's
+    QByteArray path;         // of the folder, the first listing's
     std::vector<bool> taken; // guarded by keptMutex()
 
     std::mutex mutex;
@@ -138,13 +138,17 @@ struct AheadListings {
                                S_ISDIR(after.st_mode) &&
                                nanoseconds(after.st_mtim) == nanoseconds(before.st_mtim) &&
                                nanoseconds(after.st_ctim) == nanoseconds(before.st_ctim);
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         results = std::move(made);
         valid = unchanged;
         if (unchanged)
             stamp.stamp(after);
         done = true;
         doneChanged.notify_all();
+        lock.unlock();
+        // Start-up's first existence test (of the settings file) may ask about this folder; its
+        // table is made while the window takes the listings.
+        prepareExistence(splitPath(asked.front().first).folder);
     }
 };
 

@@ -166,6 +166,9 @@ public:
         m_built = false;
     }
 
+    // Makes the table now, ahead of the first question.
+    void prepare() { build(); }
+
     int count(std::string_view key) {
         build();
         const quint32 e = m_slots[find(key)];

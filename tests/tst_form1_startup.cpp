@@ -8,6 +8,7 @@
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
+#include "widgets/screen.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -71,6 +72,27 @@ private slots:
                  QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
                      dir.path() + QStringLiteral("' gefunden"));
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("Drive1"));
+    }
+
+    void firstFramedRunsOnce() {
+        // What the main window's fit and the batch dialog's centring hang on: once, after the
+        // first exposure, not again when the window is shown anew.
+        struct Shown : QWidget {
+            QWidget control{this}; // a window has controls: they are no mark of a first showing
+            int framed = 0;
+            void showEvent(QShowEvent* event) override {
+                QWidget::showEvent(event);
+                bb::whenFirstFramed(this, [this] { ++framed; });
+            }
+        } window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.framed, 1);
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.framed, 1);
     }
 
     void startupTakesTheListingsMadeAhead_data() {

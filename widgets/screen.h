@@ -2,6 +2,10 @@
 
 #include <QSize>
 
+#include <functional>
+
+class QWidget;
+
 namespace bb {
 
 // The classic window sizes are in twips; on this screen a pixel is 15 twips.
@@ -16,5 +20,10 @@ constexpr double pixelsToTwips(double pixels) {
 
 // Size of the primary screen, in twips.
 QSize screenSizeTwips();
+
+// Runs `then` once, from the event loop, after `window` is first exposed: the window manager
+// frames a window before it exposes it, so frameGeometry() then holds the real frame (before the
+// first showing there is none). Call it from the window's showEvent; later calls do nothing.
+void whenFirstFramed(QWidget* window, std::function<void()> then);
 
 } // namespace bb

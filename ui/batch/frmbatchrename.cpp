@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -278,8 +276,7 @@ void frmBatchrename::showEvent(QShowEvent* event) {
     // The frame is known once the window manager has framed the window, after its first showing:
     // it is centred again then.
     centreOnScreen();
-    if (!m_frameCentred && windowHandle())
-        windowHandle()->installEventFilter(this);
+    bb::whenFirstFramed(this, [this] { centreOnScreen(); });
     QDialog::showEvent(event);
     OKButton->setFocus(Qt::OtherFocusReason);
 }
@@ -300,12 +297,6 @@ void frmBatchrename::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmBatchrename::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_frameCentred &&
-        windowHandle()->isExposed()) {
-        m_frameCentred = true;
-        windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, &frmBatchrename::centreOnScreen);
-    }
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && (field == ZeichenVon || field == Zeichenbis)) {
         if (event->type() == QEvent::FocusOut) {

@@ -113,7 +113,6 @@ private:
     std::function<QString(const QString&)> m_neuerNameRechnen;
     bb::ViewerState& m_viewer;
     bool m_closed = false;
-    bool m_frameCentred = false;
     // "von" or "bis" while a context menu or another window holds the focus it had.
     QLineEdit* m_heldField = nullptr;
     QMetaObject::Connection m_focusWatch;

@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -261,12 +259,6 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_frameFitted &&
-        windowHandle()->isExposed()) {
-        m_frameFitted = true;
-        windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, &Form1::fitFrameToScreen);
-    }
     if (watched == deleteButton && event->type() == QEvent::MouseMove)
         Info->setText(QStringLiteral("Löscht die gewählte Datei"));
     if (watched == msgcountlbl->viewport() && event->type() == QEvent::MouseButtonDblClick) {

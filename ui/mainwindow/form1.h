@@ -218,7 +218,6 @@ private:
     bool m_loaded = false;
     QPointer<frmBatchrename> m_batchDialog;
     QVector<BatchRenamed> m_batchUndo;
-    bool m_frameFitted = false;
 
     // The picture LoadPic asked for, until it is shown.
     std::unique_ptr<bb::PictureDecoder> m_decoder;

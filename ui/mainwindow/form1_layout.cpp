@@ -32,9 +32,8 @@ void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Before the first showing the frame is not there yet, so start-up sized the inside to the
     // outer size. The window manager frames the window before it exposes it; then the frame is
-    // known and the size is put right once (eventFilter).
-    if (!m_frameFitted && windowHandle())
-        windowHandle()->installEventFilter(this);
+    // known and the size is put right once.
+    bb::whenFirstFramed(this, [this] { fitFrameToScreen(); });
 }
 
 void Form1::fitFrameToScreen() {

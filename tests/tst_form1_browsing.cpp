@@ -1,6 +1,7 @@
 // Browsing without waiting: decodes off the window's thread, the newest wins, neighbours and
 // resizes served from what was decoded.
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/pictures.h"
 #include "ui/mainwindow/form1.h"
 
@@ -18,8 +19,8 @@
 #include <QLineEdit>
 #include <QMutex>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWaitCondition>
@@ -243,17 +244,22 @@ private slots:
     void ownChangesUpdateOneRow_data() {
         QTest::addColumn<QString>("newName");
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("to the front") << "0_erstes" << "0_erstes.jpg";
-        QTest::newRow("to the end") << "zzz" << "zzz.jpg";
-        QTest::newRow("beyond ASCII, between") << "Übersicht" << "Übersicht.jpg";
-        QTest::newRow("letter case only apart") << "APFEL" << "APFEL 001.jpg";
-        QTest::newRow("taken: numbered") << "b" << "b 001.jpg";
+        QTest::newRow("to the front") << "0_erstes"
+                                      << "0_erstes.jpg";
+        QTest::newRow("to the end") << "zzz"
+                                    << "zzz.jpg";
+        QTest::newRow("beyond ASCII, between") << "Übersicht"
+                                               << "Übersicht.jpg";
+        QTest::newRow("letter case only apart") << "APFEL"
+                                                << "APFEL 001.jpg";
+        QTest::newRow("taken: numbered") << "b"
+                                         << "b 001.jpg";
     }
     void ownChangesUpdateOneRow() {
         QFETCH(QString, newName);
         QFETCH(QString, renamed);
         Viewer v;
-        const QStringList names{"apfel.jpg", "Apfel.JPG", "b.jpg", "B.GIF",   "m.jpg",
+        const QStringList names{"apfel.jpg", "Apfel.JPG", "b.jpg", "B.GIF", "m.jpg",
                                 "ärger.jpg", "y.bmp",     "Z.ico", "x.txt"};
         for (const QString& n : names)
             writePicture(v.path(n), QSize(8, 8), Qt::gray);
@@ -299,26 +305,32 @@ private slots:
     void renamedRowLooksLikeAFreshList_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("within the rows in sight") << "f_05.jpg" << "f_02a.jpg";
-        QTest::newRow("from sight to far down") << "f_03.jpg" << "f_50a.jpg";
-        QTest::newRow("far down to the front") << "f_50.jpg" << "a.jpg";
-        QTest::newRow("to the end") << "f_00.jpg" << "zz.jpg";
+        QTest::newRow("within the rows in sight") << "f_05.jpg"
+                                                  << "f_02a.jpg";
+        QTest::newRow("from sight to far down") << "f_03.jpg"
+                                                << "f_50a.jpg";
+        QTest::newRow("far down to the front") << "f_50.jpg"
+                                               << "a.jpg";
+        QTest::newRow("to the end") << "f_00.jpg"
+                                    << "zz.jpg";
         QTest::newRow("the last one, wider than the box")
-            << "f_59.jpg" << "f_59 ein sehr langer Name, breiter als die Liste.jpg";
+            << "f_59.jpg"
+            << "f_59 ein sehr langer Name, breiter als die Liste.jpg";
         QTest::newRow("a wide one to the front")
-            << "f_10.jpg" << "0 ein sehr langer Name, breiter als die Liste.jpg";
+            << "f_10.jpg"
+            << "0 ein sehr langer Name, breiter als die Liste.jpg";
         QTest::newRow("a wide last one back to short")
-            << "z ein sehr langer Name, breiter als die Liste.jpg" << "f_20a.jpg";
+            << "z ein sehr langer Name, breiter als die Liste.jpg"
+            << "f_20a.jpg";
     }
     void renamedRowLooksLikeAFreshList() {
         QFETCH(QString, from);
         QFETCH(QString, to);
         QTemporaryDir dir;
         for (int i = 0; i < 60; ++i)
-            QFile(dir.filePath(QStringLiteral("f_%1.jpg").arg(i, 2, 10, QLatin1Char('0'))))
-                .open(QIODevice::WriteOnly);
-        QFile(dir.filePath("z ein sehr langer Name, breiter als die Liste.jpg"))
-            .open(QIODevice::WriteOnly);
+            writeFile(dir.filePath(QStringLiteral("f_%1.jpg").arg(i, 2, 10, QLatin1Char('0'))),
+                      QByteArray());
+        writeFile(dir.filePath("z ein sehr langer Name, breiter als die Liste.jpg"), QByteArray());
         const auto box = [&] {
             auto list = std::make_unique<bb::FileListBox>();
             list->setPattern("*.jpg");

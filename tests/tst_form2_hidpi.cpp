@@ -1,10 +1,10 @@
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "support/pictures.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 #include "ui/slideshow/form2.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -34,10 +34,7 @@ private slots:
         QCOMPARE(screen->geometry(), QRect(0, 0, 2048, 1536));
         QCOMPARE(screen->devicePixelRatio(), 2.0);
         QTemporaryDir dir;
-        QFile f(dir.filePath("a.jpg"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(encodedImage(8000, 6000, "JPG"));
-        f.close();
+        writeFile(dir.filePath("a.jpg"), encodedImage(8000, 6000, "JPG"));
         TestServices t;
         RecordingClock clock;
         bb::Services s = t.make(dir.path());

@@ -1,5 +1,6 @@
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
+#include "support/files.h"
 #include "support/pictures.h"
 
 #include <QFile>
@@ -96,8 +97,7 @@ private slots:
         QTRY_COMPARE(ready.size(), 1);
         QTRY_COMPARE(decoder.decodesInFlight(), 0);
         QCOMPARE(ready.first().at(0).toULongLong(), last);
-        QCOMPARE(ready.first().at(1).value<QImage>().pixel(0, 0),
-                 colourOf(file("d.bmp")));
+        QCOMPARE(ready.first().at(1).value<QImage>().pixel(0, 0), colourOf(file("d.bmp")));
         QStringList stopped = gate->toldToStop();
         stopped.sort();
         QCOMPARE(gate->asked(), QStringList({"a.bmp", "b.bmp", "d.bmp"}));
@@ -194,10 +194,7 @@ private slots:
 
     void undecodableFileIsAnsweredWithNothing() {
         const QString path = file("kaputt.jpg");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("no picture at all");
-        f.close();
+        writeFile(path, "no picture at all");
         bb::PictureDecoder decoder;
         QSignalSpy ready(&decoder, &bb::PictureDecoder::ready);
         decoder.request(path, QSize(10, 10));

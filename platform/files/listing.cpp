@@ -69,6 +69,14 @@ void sortByHead(std::vector<ListedEntry>& entries) {
     }
 }
 
+// Whether the folder is still as `before` saw it (`after` is how it stands): what a read made
+// between the two holds for it.
+bool unchangedSince(const QByteArray& folder, const struct stat& before, struct stat& after) {
+    return ::stat(folder.constData(), &after) == 0 && S_ISDIR(after.st_mode) &&
+           nanoseconds(after.st_mtim) == nanoseconds(before.st_mtim) &&
+           nanoseconds(after.st_ctim) == nanoseconds(before.st_ctim);
+}
+
 // The ordinary files one read of a folder saw, kept for the listing that follows it.
 struct KeptFiles {
     bool valid = false;
@@ -134,10 +142,7 @@ struct AheadListings {
         std::vector<QStringList> made;
         for (const auto& [pattern, flags] : asked)
             made.push_back(listFolder(pattern, flags));
-        const bool unchanged = statted && ::stat(path.constData(), &after) == 0 &&
-                               S_ISDIR(after.st_mode) &&
-                               nanoseconds(after.st_mtim) == nanoseconds(before.st_mtim) &&
-                               nanoseconds(after.st_ctim) == nanoseconds(before.st_ctim);
+        const bool unchanged = statted && unchangedSince(path, before, after);
         std::unique_lock<std::mutex> lock(mutex);
         results = std::move(made);
         valid = unchanged;
@@ -392,10 +397,7 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
         // Only when nothing changed since we began to read: then the names are the folder's
         // names. A listing of the folders alone has not seen the files. The keys move on here,
         // after the sort that needed them.
-        const bool unchanged = statted && ::stat(folderPath.constData(), &after) == 0 &&
-                               S_ISDIR(after.st_mode) &&
-                               nanoseconds(after.st_mtim) == nanoseconds(folderStat.st_mtim) &&
-                               nanoseconds(after.st_ctim) == nanoseconds(folderStat.st_ctim);
+        const bool unchanged = statted && unchangedSince(folderPath, folderStat, after);
         if (onlyFolders && unchanged)
             keepFiles(cacheKey, after, std::move(seen));
         if (!onlyFolders && unchanged) {

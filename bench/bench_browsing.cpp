@@ -44,8 +44,8 @@ const QString& bigPhoto() {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < img.width(); ++x) {
                 const int n = int(rng.bounded(24));
-                line[x] = qRgb((x * 255 / 6000 + n) & 255, (y * 255 / 4000 + n) & 255,
-                               (128 + n) & 255);
+                line[x] =
+                    qRgb((x * 255 / 6000 + n) & 255, (y * 255 / 4000 + n) & 255, (128 + n) & 255);
             }
         }
         img.save(p, "JPG", 90);
@@ -63,8 +63,8 @@ struct PhotoFolder {
 
     explicit PhotoFolder(int count) {
         for (int i = 0; i < count; ++i)
-            QFile::copy(bigPhoto(), dir.filePath(QStringLiteral("DSC_%1.jpg").arg(i, 4, 10,
-                                                                                 QLatin1Char('0'))));
+            QFile::copy(bigPhoto(),
+                        dir.filePath(QStringLiteral("DSC_%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
         form = std::make_unique<Form1>(t.make(dir.path()));
         form->Form_Load();
         form->show();

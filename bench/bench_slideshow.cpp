@@ -2,16 +2,16 @@
 #include "benchmain.h"
 #include "support/fakeservices.h"
 
-#include "platform/clock.h"
-#include "imaging/pictureloader.h"
-#include "ui/mainwindow/form1.h"
 #include "imaging/picturedecoder.h"
+#include "imaging/pictureloader.h"
+#include "platform/clock.h"
+#include "ui/mainwindow/form1.h"
 
 #include <QPushButton>
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -57,9 +57,8 @@ BENCHMARK(BM_Warten)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime()->Uni
 
 // Baseline: a thread that does nothing but sleep for the same time.
 void BM_BlockedThread(benchmark::State& state) {
-    measureCpuShare(state, [] {
-        std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds));
-    });
+    measureCpuShare(
+        state, [] { std::this_thread::sleep_for(std::chrono::duration<double>(kWaitSeconds)); });
 }
 BENCHMARK(BM_BlockedThread)
     ->Iterations(1)

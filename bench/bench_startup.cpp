@@ -229,8 +229,8 @@ bool startXServer() {
     if (pipe(fds) != 0)
         return false;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp"};
+    std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
+                                  "0",    "1280x1024x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

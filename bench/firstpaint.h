@@ -30,7 +30,8 @@ protected:
                 if (m_timeFile) {
                     QFile out(QString::fromLocal8Bit(m_timeFile));
                     if (out.open(QIODevice::WriteOnly))
-                        out.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+                        out.write(
+                            QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
                 }
                 QCoreApplication::quit();
             });

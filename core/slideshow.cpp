@@ -51,8 +51,7 @@ bool percentFit(double sw, double sh, qint64 W, qint64 H, SlidePlacement& p) {
         p.box.moveTop(static_cast<int>(whole((sh - height) / 2)));
     } else {
         p.fit = SlidePlacement::Fit::ByHeight;
-        const int width =
-            std::max(1, static_cast<int>(whole(static_cast<double>(p.ph * W) / 100)));
+        const int width = std::max(1, static_cast<int>(whole(static_cast<double>(p.ph * W) / 100)));
         p.box.setWidth(width);
         p.box.moveLeft(static_cast<int>(whole((sw - width) / 2)));
     }
@@ -98,10 +97,9 @@ SlidePlacement slidePlacement(double sw, double sh, qint64 W, qint64 H, QSize de
         // and partly off the screen: one that is larger than the screen, or one that would reach
         // past its edge from the place those sizes give, is placed by its own size instead.
         const SlidePlacement byHeader = centred(sw, sh, W, H);
-        if (decoded.isValid() &&
-            (larger(sw, sh, decoded.width(), decoded.height()) ||
-             larger(sw, sh, byHeader.box.left() + qint64(decoded.width()),
-                    byHeader.box.top() + qint64(decoded.height()))))
+        if (decoded.isValid() && (larger(sw, sh, decoded.width(), decoded.height()) ||
+                                  larger(sw, sh, byHeader.box.left() + qint64(decoded.width()),
+                                         byHeader.box.top() + qint64(decoded.height()))))
             return decodedFit(sw, sh, decoded);
         return byHeader;
     }

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 1024 * 1024)
         return 0;
-    static const QSize kTargets[] = {QSize(), QSize(1026, 908), QSize(221, 165), QSize(1, 7),
-                                     QSize(64, 48), QSize(5, 300), QSize(1026, 908), QSize(160, 120)};
+    static const QSize kTargets[] = {QSize(),          QSize(1026, 908), QSize(221, 165),
+                                     QSize(1, 7),      QSize(64, 48),    QSize(5, 300),
+                                     QSize(1026, 908), QSize(160, 120)};
     const QSize target = kTargets[data[0] % 8];
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     QBuffer buffer(&bytes);

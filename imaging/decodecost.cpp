@@ -240,8 +240,8 @@ double jpegCost(const DecodeHeader& h, QSize target) {
     double outW = double(h.width), outH = double(h.height);
     if (scaled && 2.0 * target.width() <= h.width && 2.0 * target.height() <= h.height) {
         // Qt asks libjpeg for M/8 of the size, the smallest M that still covers the target.
-        const double f = std::min(double(h.width) / target.width(),
-                                  double(h.height) / target.height());
+        const double f =
+            std::min(double(h.width) / target.width(), double(h.height) / target.height());
         const double num = std::clamp(std::ceil(8.0 / f), 1.0, 8.0);
         outW = std::ceil(h.width * num / 8.0);
         outH = std::ceil(h.height * num / 8.0);
@@ -320,7 +320,8 @@ void JpegScanCounter::feed(const char* data, qsizetype size) {
         ++m_scans;
     // memchr runs at memory speed; the file was just read, so this is a pass over the cache.
     const char* end = data + size;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p))));) {
+    for (const char* p = data;
+         (p = static_cast<const char*>(std::memchr(p, 0xFF, size_t(end - p))));) {
         if (++p == end)
             break;
         if (quint8(*p) == 0xDA)

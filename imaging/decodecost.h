@@ -77,7 +77,6 @@ private:
 
 // Whether the loader shows the picture: its size is known, its cost within `budget`, and a
 // progressive JPEG's scans times its coefficient bytes within kDecodeWorkFactor × `budget`.
-bool decodeAllowed(const DecodeHeader& header, QSize target,
-                   qint64 budget = kDecodeBudgetBytes);
+bool decodeAllowed(const DecodeHeader& header, QSize target, qint64 budget = kDecodeBudgetBytes);
 
 } // namespace bb

@@ -68,11 +68,10 @@ struct PictureDecoder::Job {
 };
 
 PictureDecoder::PictureDecoder(QObject* parent)
-    : QObject(parent),
-      m_decode(std::make_shared<DecodeFunction>(
-          [](const QString& path, QSize target, const std::atomic<bool>& stop) {
-              return loadPicture(path, target, stop);
-          })) {
+    : QObject(parent), m_decode(std::make_shared<DecodeFunction>(
+                           [](const QString& path, QSize target, const std::atomic<bool>& stop) {
+                               return loadPicture(path, target, stop);
+                           })) {
     // One decode for the picture asked for and one for a neighbour side by side; more would only
     // take the cores from the window.
     m_pool.setMaxThreadCount(2);

@@ -19,7 +19,8 @@ qsizetype readStartAndClose(int fd, char* buffer, qsizetype want);
 
 // Opens `path` for reading into `file` when it is an ordinary file (links followed), checked on
 // the opened file itself so nothing can swap it in between; a FIFO, device or folder is refused
-// without waiting on it. The path's bytes are used as they were listed (platform/files/namebytes.h).
+// without waiting on it. The path's bytes are used as they were listed
+// (platform/files/namebytes.h).
 bool openOrdinaryFile(const QString& path, QFile& file);
 
 // A small file read whole, or the classic run-time error number why not.

@@ -51,8 +51,8 @@ QByteArray segment(int marker, const QByteArray& body) {
 QByteArray jpeg(int sof, int w, int h, int components, int inScan, int appBytes = 0) {
     QByteArray frame = QByteArray(1, 8) + be16(h) + be16(w) + char(components);
     for (int i = 0; i < components; ++i)
-        frame += QByteArray(1, char(i + 1)) + char(i == 0 && components > 1 ? 0x22 : 0x11) +
-                 char(0);
+        frame +=
+            QByteArray(1, char(i + 1)) + char(i == 0 && components > 1 ? 0x22 : 0x11) + char(0);
     QByteArray scan(1, char(inScan));
     for (int i = 0; i < inScan; ++i)
         scan += QByteArray(1, char(i + 1)) + char(0);
@@ -69,9 +69,9 @@ QByteArray bmp(qint64 w, qint64 h, int bpp) {
 }
 
 QByteArray gif(int screenW, int screenH, int left, int top, int w, int h) {
-    return QByteArray("GIF89a") + le16(screenW) + le16(screenH) + char(0x80) + char(0) +
-           char(0) + QByteArray(6, '\0') +                             // two colours
-           QByteArray("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) +            // graphic control
+    return QByteArray("GIF89a") + le16(screenW) + le16(screenH) + char(0x80) + char(0) + char(0) +
+           QByteArray(6, '\0') +                               // two colours
+           QByteArray("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) + // graphic control
            QByteArray(1, char(0x2C)) + le16(left) + le16(top) + le16(w) + le16(h) + char(0);
 }
 
@@ -112,29 +112,28 @@ void TestDecodeCost::header_data() {
     const int J = int(PictureFormat::Jpeg), B = int(PictureFormat::Bmp);
     QTest::newRow("progressive, truncated")
         << fixture("progressive-46000x46000-truncated.jpg") << J << 46000LL << 46000LL << true;
-    QTest::newRow("baseline, one interleaved scan") << jpeg(0xC0, 640, 480, 3, 3) << J << 640LL
-                                                     << 480LL << false;
+    QTest::newRow("baseline, one interleaved scan")
+        << jpeg(0xC0, 640, 480, 3, 3) << J << 640LL << 480LL << false;
     QTest::newRow("baseline, components in scans of their own")
         << jpeg(0xC0, 640, 480, 3, 1) << J << 640LL << 480LL << true;
-    QTest::newRow("extended sequential greyscale") << jpeg(0xC1, 10, 20, 1, 1) << J << 10LL
-                                                    << 20LL << false;
-    QTest::newRow("arithmetic progressive") << jpeg(0xCA, 10, 20, 3, 3) << J << 10LL << 20LL
-                                            << true;
+    QTest::newRow("extended sequential greyscale")
+        << jpeg(0xC1, 10, 20, 1, 1) << J << 10LL << 20LL << false;
+    QTest::newRow("arithmetic progressive")
+        << jpeg(0xCA, 10, 20, 3, 3) << J << 10LL << 20LL << true;
     QTest::newRow("frame after 60 KiB of metadata")
         << jpeg(0xC0, 4000, 3000, 3, 3, 60000) << J << 4000LL << 3000LL << false;
-    QTest::newRow("bmp 2^31-1 square") << fixture("bmp-2147483647x2147483647.bmp") << B
-                                       << 2147483647LL << 2147483647LL << false;
-    QTest::newRow("bmp height -2^31") << fixture("bmp-height-minus-2147483648.bmp") << B << 4LL
-                                      << 2147483648LL << false;
-    QTest::newRow("gif frame past its canvas") << gif(10, 10, 100, 0, 60000, 5)
-                                               << int(PictureFormat::Gif) << 60100LL << 10LL
-                                               << false;
-    QTest::newRow("png 2^32-1 wide") << pngHead(4294967295LL, 1, 8) << int(PictureFormat::Png)
-                                     << 4294967295LL << 1LL << false;
+    QTest::newRow("bmp 2^31-1 square")
+        << fixture("bmp-2147483647x2147483647.bmp") << B << 2147483647LL << 2147483647LL << false;
+    QTest::newRow("bmp height -2^31")
+        << fixture("bmp-height-minus-2147483648.bmp") << B << 4LL << 2147483648LL << false;
+    QTest::newRow("gif frame past its canvas")
+        << gif(10, 10, 100, 0, 60000, 5) << int(PictureFormat::Gif) << 60100LL << 10LL << false;
+    QTest::newRow("png 2^32-1 wide")
+        << pngHead(4294967295LL, 1, 8) << int(PictureFormat::Png) << 4294967295LL << 1LL << false;
     QTest::newRow("icon whose bitmap is larger than its entry")
         << ico(icoBmp(70000, 50000)) << int(PictureFormat::Ico) << 70000LL << 50000LL << false;
-    QTest::newRow("icon holding a png") << ico(pngHead(256, 256, 8)) << int(PictureFormat::Ico)
-                                        << 256LL << 256LL << false;
+    QTest::newRow("icon holding a png")
+        << ico(pngHead(256, 256, 8)) << int(PictureFormat::Ico) << 256LL << 256LL << false;
 }
 
 void TestDecodeCost::header() {
@@ -174,26 +173,26 @@ void TestDecodeCost::allowed_data() {
     QTest::newRow("65535² baseline, scaled") << jpeg(0xC0, 65535, 65535, 3, 3) << kFrame << true;
     QTest::newRow("65535² baseline, separate scans")
         << jpeg(0xC0, 65535, 65535, 3, 1) << kFrame << false;
-    QTest::newRow("bmp 2^31-1 square") << fixture("bmp-2147483647x2147483647.bmp") << kFrame
-                                       << false;
-    QTest::newRow("bmp height -2^31") << fixture("bmp-height-minus-2147483648.bmp") << kFrame
-                                      << false;
+    QTest::newRow("bmp 2^31-1 square")
+        << fixture("bmp-2147483647x2147483647.bmp") << kFrame << false;
+    QTest::newRow("bmp height -2^31")
+        << fixture("bmp-height-minus-2147483648.bmp") << kFrame << false;
     QTest::newRow("bmp 1 x 30000") << fixture("bmp-1x30000.bmp") << kFrame << true;
     QTest::newRow("bmp 30000 x 1") << fixture("bmp-30000x1.bmp") << full << true;
     QTest::newRow("bmp 0 x 480") << fixture("bmp-0x480.bmp") << full << true;
     QTest::newRow("bmp 24-bit 100 MP") << bmp(10000, 10000, 24) << kFrame << true;
     QTest::newRow("bmp 24-bit 10500²") << bmp(10500, 10500, 24) << kFrame << false;
     QTest::newRow("gif 65535² canvas") << gif(65535, 65535, 0, 0, 1, 1) << kFrame << false;
-    QTest::newRow("gif small canvas, huge frame") << gif(10, 10, 0, 0, 65535, 65535) << kFrame
-                                                  << false;
+    QTest::newRow("gif small canvas, huge frame")
+        << gif(10, 10, 0, 0, 65535, 65535) << kFrame << false;
     QTest::newRow("gif 4000 x 3000") << gif(4000, 3000, 0, 0, 4000, 3000) << kFrame << true;
     QTest::newRow("png 16-bit 8000²") << pngHead(8000, 8000, 16) << kFrame << false;
     QTest::newRow("png 8-bit 8000²") << pngHead(8000, 8000, 8) << kFrame << true;
     QTest::newRow("icon with a huge bitmap") << ico(icoBmp(70000, 50000)) << kFrame << false;
     QTest::newRow("icon 32²") << ico(icoBmp(32, 32)) << full << true;
     QTest::newRow("no format we know") << QByteArray("P6\n640 480\n255\n") << kFrame << false;
-    QTest::newRow("jpeg ending before its frame") << QByteArray("\xFF\xD8\xFF\xD9") << kFrame
-                                                  << false;
+    QTest::newRow("jpeg ending before its frame")
+        << QByteArray("\xFF\xD8\xFF\xD9") << kFrame << false;
 }
 
 void TestDecodeCost::allowed() {

@@ -40,22 +40,21 @@ private slots:
     // is shown or refused with the message, and the frame left after a delete stays in range.
     void headerSizes_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("shown");     // what the status line ends with
+        QTest::addColumn<QString>("shown");    // what the status line ends with
         QTest::addColumn<QSize>("emptyFrame"); // after the delete
 
         const QString refused = QStringLiteral("; Bild kann nicht angezeigt werden");
         QTest::newRow("progressive 46000² in 491 bytes")
-            << hostile("progressive-46000x46000-truncated.jpg") << refused
-            << QSize(32767, 32767);
-        QTest::newRow("bmp 2^31-1 square") << hostile("bmp-2147483647x2147483647.bmp") << refused
-                                           << QSize(32767, 32767);
-        QTest::newRow("bmp height -2^31") << hostile("bmp-height-minus-2147483648.bmp")
-                                          << refused << QSize(4, 32767);
+            << hostile("progressive-46000x46000-truncated.jpg") << refused << QSize(32767, 32767);
+        QTest::newRow("bmp 2^31-1 square")
+            << hostile("bmp-2147483647x2147483647.bmp") << refused << QSize(32767, 32767);
+        QTest::newRow("bmp height -2^31")
+            << hostile("bmp-height-minus-2147483648.bmp") << refused << QSize(4, 32767);
         // On the 1024 × 768 screen the frame's inside is 770 × 652.
-        QTest::newRow("bmp 1 x 30000") << hostile("bmp-1x30000.bmp")
-                                       << QStringLiteral(", Pixel: 1 / 652") << QSize(1, 30000);
-        QTest::newRow("bmp 30000 x 1") << hostile("bmp-30000x1.bmp")
-                                       << QStringLiteral(", Pixel: 770 / 1") << QSize(30000, 1);
+        QTest::newRow("bmp 1 x 30000")
+            << hostile("bmp-1x30000.bmp") << QStringLiteral(", Pixel: 1 / 652") << QSize(1, 30000);
+        QTest::newRow("bmp 30000 x 1")
+            << hostile("bmp-30000x1.bmp") << QStringLiteral(", Pixel: 770 / 1") << QSize(30000, 1);
         QTest::newRow("bmp 0 x 480") << hostile("bmp-0x480.bmp") << refused << QSize(0, 480);
     }
     void headerSizes() {

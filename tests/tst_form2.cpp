@@ -12,9 +12,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QImage>
 #include <QLabel>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -310,8 +310,7 @@ private slots:
         QCOMPARE(r.seen[2].box, QRect(0, 0, 1024, 768));
         QVERIFY(!r.seen[2].stretch);
         QCOMPARE(folder, dir.path());
-        QCOMPARE(infos(*r.form),
-                 before + " (jpg: 800 x 600) (jpg: 1600 x 1200) (jpg: 1024 x 768)");
+        QCOMPARE(infos(*r.form), before + " (jpg: 800 x 600) (jpg: 1600 x 1200) (jpg: 1024 x 768)");
         QCOMPARE(r.form->viewerState().bildbreite, 1024);
         QCOMPARE(r.form->viewerState().dateityp, QStringLiteral("jpg"));
         QVERIFY(!r.show()->isVisible());
@@ -329,12 +328,12 @@ private slots:
         QTest::addColumn<QRect>("textw");
         QTest::addColumn<QRect>("rechts");
         QTest::addColumn<QRect>("rechtsw");
-        QTest::newRow("1024 x 768") << 0 << QRect(0, 0, 1024, 768) << QRect(8, 753, 1004, 17)
-                                    << QRect(7, 752, 1004, 17) << QRect(512, 1, 492, 25)
-                                    << QRect(511, 0, 492, 25);
-        QTest::newRow("1280 x 1024") << 1 << QRect(1024, 0, 1280, 1024)
-                                     << QRect(8, 1009, 1260, 17) << QRect(7, 1008, 1260, 17)
-                                     << QRect(640, 1, 620, 25) << QRect(639, 0, 620, 25);
+        QTest::newRow("1024 x 768")
+            << 0 << QRect(0, 0, 1024, 768) << QRect(8, 753, 1004, 17) << QRect(7, 752, 1004, 17)
+            << QRect(512, 1, 492, 25) << QRect(511, 0, 492, 25);
+        QTest::newRow("1280 x 1024")
+            << 1 << QRect(1024, 0, 1280, 1024) << QRect(8, 1009, 1260, 17)
+            << QRect(7, 1008, 1260, 17) << QRect(640, 1, 620, 25) << QRect(639, 0, 620, 25);
     }
     void coversTheMainWindowsScreen() {
         QFETCH(int, screenIndex);
@@ -357,9 +356,15 @@ private slots:
         } got;
         r.clock.during = [&](int) {
             Form2* f = r.show();
-            got = {f->geometry(),       f->Bild->geometry(),          f->Text->geometry(),
-                   f->textw->geometry(), f->textobenrechts->geometry(), f->textobenrechtsw->geometry(),
-                   f->textobenlinks->geometry(), f->textobenlinksw->geometry(), f->isVisible()};
+            got = {f->geometry(),
+                   f->Bild->geometry(),
+                   f->Text->geometry(),
+                   f->textw->geometry(),
+                   f->textobenrechts->geometry(),
+                   f->textobenrechtsw->geometry(),
+                   f->textobenlinks->geometry(),
+                   f->textobenlinksw->geometry(),
+                   f->isVisible()};
         };
         r.start();
         QVERIFY(got.visible);
@@ -421,7 +426,8 @@ private slots:
         QVERIFY(!r.clock.runaway);
         QCOMPARE(waitsText(r.clock.waits), waits);
         QCOMPARE(r.seen.size(), pictures);
-        QCOMPARE(infos(*r.form).size() - before.size(), pictures * QString(" (jpg: 320 x 240)").size());
+        QCOMPARE(infos(*r.form).size() - before.size(),
+                 pictures * QString(" (jpg: 320 x 240)").size());
         QCOMPARE(r.form->viewerState().paused, pausedAfter);
         QVERIFY(closedAtOnce);
         QVERIFY(!r.show()->isVisible());
@@ -477,7 +483,8 @@ private slots:
         writeFile(dir.filePath("a.jpg"), jpeg(1600, 1200));
         writeFile(dir.filePath("b.jpg"), jpegWithZeroHeightHeader());
         // The frame header lies beyond the 20001 bytes the probe reads.
-        writeFile(dir.filePath("c.jpg"), withSegment(jpeg(200, 100), char(0xfe), QByteArray(30000, 'x')));
+        writeFile(dir.filePath("c.jpg"),
+                  withSegment(jpeg(200, 100), char(0xfe), QByteArray(30000, 'x')));
         Run r(dir.path());
         const QString before = infos(*r.form);
         r.watch();
@@ -487,11 +494,13 @@ private slots:
         QCOMPARE(r.seen[1].box, QRect(0, 129, 1024, 510));
         QVERIFY(r.seen[1].stretch);
         QCOMPARE(r.seen[1].picture, QSize(1024, 510));
-        // Kept from the picture before: placed and labelled as 2000 x 0, fitted by the decoded size.
+        // Kept from the picture before: placed and labelled as 2000 x 0, fitted by the decoded
+        // size.
         QCOMPARE(r.seen[2].topLeft, QStringLiteral("Bildgrösse:  2000 x 0 Pixel"));
         QCOMPARE(r.seen[2].box, QRect(412, 334, 200, 100));
         QCOMPARE(r.seen[2].picture, QSize(200, 100));
-        QCOMPARE(infos(*r.form), before + " (jpg: 1600 x 1200) (jpg: 2000 x 1000 / 2000 x 0) (jpg:)");
+        QCOMPARE(infos(*r.form),
+                 before + " (jpg: 1600 x 1200) (jpg: 2000 x 1000 / 2000 x 0) (jpg:)");
     }
 
     // Sizes kept from a smaller picture before: the larger picture is still fitted to the screen.
@@ -541,13 +550,13 @@ private slots:
         QVERIFY(decoder);
         QMutex mutex;
         QStringList decodes;
-        decoder->setDecodeFunction([&](const QString& path, QSize target,
-                                       const std::atomic<bool>& stop) {
-            QMutexLocker lock(&mutex);
-            decodes << QFileInfo(path).fileName() + ' ' + QString::number(target.width()) + 'x' +
-                           QString::number(target.height());
-            return bb::loadPicture(path, target, stop);
-        });
+        decoder->setDecodeFunction(
+            [&](const QString& path, QSize target, const std::atomic<bool>& stop) {
+                QMutexLocker lock(&mutex);
+                decodes << QFileInfo(path).fileName() + ' ' + QString::number(target.width()) +
+                               'x' + QString::number(target.height());
+                return bb::loadPicture(path, target, stop);
+            });
         QVector<int> inFlight;
         r.watch([&](int) { inFlight << decoder->decodesInFlight(); });
         r.start();

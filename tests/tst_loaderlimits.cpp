@@ -87,14 +87,14 @@ void TestLoaderLimits::load_data() {
     // A chunk that claims over a gigabyte: libpng allocates it before it finds the file's end.
     QTest::newRow("png chunk longer than the file")
         << hostile("png-chunk-longer-than-file.png") << kFrame << none;
-    QTest::newRow("bmp 2^31-1 square") << hostile("bmp-2147483647x2147483647.bmp") << kFrame
-                                       << none;
-    QTest::newRow("bmp height -2^31") << hostile("bmp-height-minus-2147483648.bmp") << kFrame
-                                      << none;
-    QTest::newRow("bmp 1 x 30000, fitted") << hostile("bmp-1x30000.bmp") << QSize(1, 908)
-                                           << QSize(1, 908);
-    QTest::newRow("bmp 30000 x 1, full size") << hostile("bmp-30000x1.bmp") << none
-                                              << QSize(30000, 1);
+    QTest::newRow("bmp 2^31-1 square")
+        << hostile("bmp-2147483647x2147483647.bmp") << kFrame << none;
+    QTest::newRow("bmp height -2^31")
+        << hostile("bmp-height-minus-2147483648.bmp") << kFrame << none;
+    QTest::newRow("bmp 1 x 30000, fitted")
+        << hostile("bmp-1x30000.bmp") << QSize(1, 908) << QSize(1, 908);
+    QTest::newRow("bmp 30000 x 1, full size")
+        << hostile("bmp-30000x1.bmp") << none << QSize(30000, 1);
     QTest::newRow("bmp 0 x 480") << hostile("bmp-0x480.bmp") << none << none;
 }
 

@@ -20,17 +20,16 @@ void TestNameBytes::roundTrip_data() {
     QTest::newRow("ascii") << QByteArray("IMG_0042.JPG") << QStringLiteral("IMG_0042.JPG");
     QTest::newRow("utf-8") << QByteArray("\xC3\xA4\xC3\xB6.jpg")
                            << QStringLiteral("\u00E4\u00F6.jpg");
-    QTest::newRow("beyond the BMP") << QByteArray("\xF0\x9F\x93\xB7.jpg")
-                                    << QString::fromUtf8("\xF0\x9F\x93\xB7.jpg");
+    QTest::newRow("beyond the BMP")
+        << QByteArray("\xF0\x9F\x93\xB7.jpg") << QString::fromUtf8("\xF0\x9F\x93\xB7.jpg");
     QTest::newRow("latin-1 from an old card")
         << QByteArray("\xE4\xF6.jpg") << QString(QChar(0xDCE4)) + QChar(0xDCF6) + ".jpg";
     QTest::newRow("utf-8 of a surrogate is no text")
         << QByteArray("\xED\xB2\x80") << QString(QChar(0xDCED)) + QChar(0xDCB2) + QChar(0xDC80);
-    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) +
-                                                                     QChar(0xDCAF);
-    QTest::newRow("sequence cut short") << QByteArray("a\xE2\x82") << QString("a") +
-                                                                          QChar(0xDCE2) +
-                                                                          QChar(0xDC82);
+    QTest::newRow("overlong slash")
+        << QByteArray("\xC0\xAF") << QString(QChar(0xDCC0)) + QChar(0xDCAF);
+    QTest::newRow("sequence cut short")
+        << QByteArray("a\xE2\x82") << QString("a") + QChar(0xDCE2) + QChar(0xDC82);
     QTest::newRow("astral character ending in DC80")
         << QByteArray("\xF0\x90\x82\x80") << QString::fromUtf8("\xF0\x90\x82\x80");
 }

@@ -30,10 +30,9 @@ void TestSizeClamp::headerSizes_data() {
         << 2147483647LL << 2147483647LL << QSize(32767, 32767) << QSize(912, 912)
         << ", Pixel: 908 / 908 Seitenverhältnis: 1.00000 ( 1.000:1)" << QSize(169, 169)
         << QRect(511, 0, 1, 768);
-    QTest::newRow("height -2^31")
-        << 4LL << 2147483648LL << QSize(4, 32767) << QSize(5, 912)
-        << ", Pixel: 1 / 908 Seitenverhältnis: 0.00000 ( 908.000:1)" << QSize(5, 169)
-        << QRect(511, 0, 1, 768);
+    QTest::newRow("height -2^31") << 4LL << 2147483648LL << QSize(4, 32767) << QSize(5, 912)
+                                  << ", Pixel: 1 / 908 Seitenverhältnis: 0.00000 ( 908.000:1)"
+                                  << QSize(5, 169) << QRect(511, 0, 1, 768);
     QTest::newRow("1 x 30000") << 1LL << 30000LL << QSize(1, 30000) << QSize(5, 912)
                                << ", Pixel: 1 / 908 Seitenverhältnis: 0.00003 ( 908.000:1)"
                                << QSize(5, 169) << QRect(511, 0, 1, 768);

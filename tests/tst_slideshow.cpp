@@ -33,8 +33,8 @@ void TestSlideshow::placement_data() {
     QTest::addColumn<QSize>("size");
 
     const QSize s1024(1024, 768);
-    QTest::newRow("fits, centred") << s1024 << QSize(800, 600) << Fit::Fits << 0 << 0
-                                   << QPoint(112, 84) << s1024;
+    QTest::newRow("fits, centred")
+        << s1024 << QSize(800, 600) << Fit::Fits << 0 << 0 << QPoint(112, 84) << s1024;
     QTest::newRow("exactly the screen is not larger")
         << s1024 << QSize(1024, 768) << Fit::Fits << 0 << 0 << QPoint(0, 0) << s1024;
     QTest::newRow("tie goes to the height") << s1024 << QSize(1600, 1200) << Fit::ByHeight << 64
@@ -45,13 +45,13 @@ void TestSlideshow::placement_data() {
                                      << QPoint(224, 0) << QSize(576, 768);
     QTest::newRow("1280 x 1024 screen") << QSize(1280, 1024) << QSize(1600, 1200) << Fit::ByWidth
                                         << 85 << 80 << QPoint(0, 32) << QSize(1280, 960);
-    QTest::newRow("cut-off percentage narrows") << QSize(800, 600) << QSize(1024, 768)
-                                                << Fit::ByHeight << 78 << 78 << QPoint(1, 0)
-                                                << QSize(798, 600);
+    QTest::newRow("cut-off percentage narrows")
+        << QSize(800, 600) << QSize(1024, 768) << Fit::ByHeight << 78 << 78 << QPoint(1, 0)
+        << QSize(798, 600);
     QTest::newRow("one pixel wider") << s1024 << QSize(1025, 768) << Fit::ByWidth << 100 << 99
                                      << QPoint(0, 4) << QSize(1024, 760);
-    QTest::newRow("header without size, fits") << s1024 << QSize(0, 0) << Fit::Fits << 0 << 0
-                                               << QPoint(512, 384) << s1024;
+    QTest::newRow("header without size, fits")
+        << s1024 << QSize(0, 0) << Fit::Fits << 0 << 0 << QPoint(512, 384) << s1024;
 }
 
 void TestSlideshow::placement() {
@@ -179,7 +179,8 @@ void TestSlideshow::geometry() {
 }
 
 void TestSlideshow::texts() {
-    QCOMPARE(slideshowInstructions(), QStringLiteral("* Klicken zum beenden *      P für Standbild"));
+    QCOMPARE(slideshowInstructions(),
+             QStringLiteral("* Klicken zum beenden *      P für Standbild"));
     QCOMPARE(slideSizeText(1600, 1200), QStringLiteral("Bildgrösse:  1600 x 1200 Pixel"));
     QCOMPARE(slideBottomText("IMG_0001.jpg", "IMG_0002.jpg"),
              QStringLiteral("IMG_0001.jpg  Nächstes Bild: IMG_0002.jpg"));

@@ -18,14 +18,15 @@ void TestVisibleText::shown_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << QStringLiteral("Urlaub 2002.jpg") << QStringLiteral("Urlaub 2002.jpg");
+    QTest::newRow("plain") << QStringLiteral("Urlaub 2002.jpg")
+                           << QStringLiteral("Urlaub 2002.jpg");
     QTest::newRow("umlauts stay") << QStringLiteral("Grösse äöü") << QStringLiteral("Grösse äöü");
     QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
                          << QStringLiteral("a\u2400b");
     QTest::newRow("tab, line feed, carriage return")
         << QStringLiteral("a\tb\nc\rd") << QStringLiteral("a\u2409b\u240Ac\u240Dd");
-    QTest::newRow("escape and del") << QStringLiteral("\x1b[31m\x7f")
-                                    << QStringLiteral("\u241B[31m\u2421");
+    QTest::newRow("escape and del")
+        << QStringLiteral("\x1b[31m\x7f") << QStringLiteral("\u241B[31m\u2421");
     QTest::newRow("c1 control") << QStringLiteral("a\u0085b") << QStringLiteral("a\\u0085b");
     QTest::newRow("right-to-left override")
         << QStringLiteral("Foto\u202Egpj.exe") << QStringLiteral("Foto\\u202Egpj.exe");

@@ -1,7 +1,7 @@
 #include "widgets/filelistbox.h"
 
-#include "platform/visibletext.h"
 #include "platform/fileservice.h"
+#include "platform/visibletext.h"
 
 #include <QAbstractItemDelegate>
 #include <QAccessible>
@@ -114,7 +114,7 @@ void FileListBox::setPattern(const QString& pattern) {
 void FileListBox::refresh() {
     m_filling = true;
     m_model.setNames(m_folder.isEmpty() ? QStringList()
-                                             : listMatches(listingPattern(m_folder, m_pattern)));
+                                        : listMatches(listingPattern(m_folder, m_pattern)));
     selectionModel()->clear();
     m_filling = false;
 }
@@ -193,8 +193,7 @@ QString FileListBox::fileName() const {
     return item(listIndex());
 }
 
-int FileListBox::listIndex() const
-{
+int FileListBox::listIndex() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }

@@ -2,10 +2,10 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/batchrun.h"
-#include "platform/visibletext.h"
 #include "platform/clock.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
+#include "platform/visibletext.h"
 #include "ui/batch/batchfolders.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"

@@ -1,9 +1,9 @@
 #include "ui/batch/planlist.h"
 
 #include "core/exifdate.h"
-#include "platform/visibletext.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
+#include "platform/visibletext.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -188,12 +188,11 @@ void PlanList::markCapture(int row, const QString& capture) {
     ++m_marked;
     m_summary->setText(
         m_summaryText +
-        (m_marked == 1
-             ? QStringLiteral(" Bei einem Foto weicht das Aufnahmedatum laut EXIF vom "
-                              "Änderungsdatum ab.")
-             : QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
-                              "Änderungsdatum ab.")
-                   .arg(m_marked)));
+        (m_marked == 1 ? QStringLiteral(" Bei einem Foto weicht das Aufnahmedatum laut EXIF vom "
+                                        "Änderungsdatum ab.")
+                       : QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
+                                        "Änderungsdatum ab.")
+                             .arg(m_marked)));
     if (m_marked == 1) {
         m_view->resizeColumnToContents(Capture);
         showColumnsWhole();

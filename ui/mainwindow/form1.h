@@ -231,8 +231,9 @@ private:
     quint64 m_pictureTicket = 0;
     bool m_shownPending = false;
     bool m_hourglass = false;
-    int m_loadedIndex = -1; // the file list's entry LoadPic showed last, for the direction of a step
-    int m_step = 0;         // from that entry to the one shown now
+    int m_loadedIndex =
+        -1;         // the file list's entry LoadPic showed last, for the direction of a step
+    int m_step = 0; // from that entry to the one shown now
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

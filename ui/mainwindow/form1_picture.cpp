@@ -37,10 +37,10 @@ QString Form1::zeichenBis() {
 
 QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {
     // Only the name part is cut to the dialog's range; the other parts leave the dialog alone.
-    static const QStringList whole{QStringLiteral("Drive"), QStringLiteral("Drive:"),
+    static const QStringList whole{QStringLiteral("Drive"),    QStringLiteral("Drive:"),
                                    QStringLiteral("Drive:\\"), QStringLiteral("Path"),
-                                   QStringLiteral("Ext"),   QStringLiteral(".Ext"),
-                                   QStringLiteral("Date"),  QStringLiteral("Nr")};
+                                   QStringLiteral("Ext"),      QStringLiteral(".Ext"),
+                                   QStringLiteral("Date"),     QStringLiteral("Nr")};
     if (pfadtext.isEmpty() || whole.contains(teilwahl))
         return bb::dateinamenTeil(pfadtext, teilwahl, bb::folderSeparator());
     return bb::dateinamenTeil(pfadtext, teilwahl, zeichenVon(), zeichenBis(),
@@ -267,8 +267,8 @@ void Form1::prefetchEntry(int index) {
         return;
     const QString path = bb::joinPath(File1->folder(), File1->item(index));
     const bb::ProbeResult probe = probePicture(path);
-    const DecodePlan plan = decodePlan(path, probe.sizeFound ? probe.width : 0,
-                                       probe.sizeFound ? probe.height : 0);
+    const DecodePlan plan =
+        decodePlan(path, probe.sizeFound ? probe.width : 0, probe.sizeFound ? probe.height : 0);
     if (plan.decode)
         m_decoder->prefetch(path, plan.target);
 }
@@ -284,8 +284,7 @@ bool Form1::waitForPicture(int timeoutMs) {
             return false;
         QEventLoop loop;
         connect(this, &Form1::pictureShown, &loop, &QEventLoop::quit);
-        QTimer::singleShot(std::max<qint64>(1, deadline.remainingTime()), &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(std::max<qint64>(1, deadline.remainingTime()), &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;

@@ -3,11 +3,11 @@
 
 #include "core/headerprobe.h"
 #include "core/slideshow.h"
-#include "platform/visibletext.h"
 #include "imaging/pictureloader.h"
 #include "platform/clock.h"
 #include "platform/filereaders.h"
 #include "platform/fileservice.h"
+#include "platform/visibletext.h"
 #include "ui/slideshow/form2.h"
 #include "ui/slideshow/screensaver.h"
 #include "widgets/filelistbox.h"
@@ -174,9 +174,8 @@ void Form1::slideshow_Click() {
 
         Warten(kSecondsPerPicture);
         while (m_viewer.paused && slideshowShown() && !isEnding())
-            m_services.clock->waitEvents(3600, [this] {
-                return !m_viewer.paused || !slideshowShown() || isEnding();
-            });
+            m_services.clock->waitEvents(
+                3600, [this] { return !m_viewer.paused || !slideshowShown() || isEnding(); });
     } while (slideshowShown() && !isEnding() && !current.isEmpty());
 
     // A picture decoded for a turn that never came is not kept.

@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps configure build run install package test test-sanitize bench fuzz clean
+.PHONY: deps configure build run install package test test-sanitize format-check bench fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -39,6 +39,10 @@ test: build
 # the first error ends the test it happens in.
 test-sanitize: deps
 	tools/test-sanitize.sh $(SANITIZE_BUILD) $(JOBS)
+
+# The tracked sources against the committed .clang-format; lists each file that drifts.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 bench: build
 	@tools/install-deps.sh --bench

@@ -10,6 +10,8 @@ pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev 
 pkgs+=(qt6-wayland desktop-file-utils appstream groff-base dpkg-dev)
 # The toolkit's own texts (text fields' context menu) in German, as the rest of the program.
 pkgs+=(qt6-translations-l10n)
+# make format-check
+pkgs+=(clang-format git)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
 # exiftool: the listing and batch rename benchmarks' outside baseline.
 [ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)

@@ -2,7 +2,7 @@
 // same 20,000 bytes and closing each file. The probe should stay within 1.5 × that baseline.
 
 #include "core/headerprobe.h"
-#include "support/probefile.h"
+#include "ui/common/probefile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -110,7 +110,7 @@ void BM_ProbeFile(benchmark::State& state) {
     qint64 sum = 0;
     for (auto _ : state) {
         for (const QString& p : f.paths) {
-            const bb::ProbeResult r = probeFile(p);
+            const bb::ProbeResult r = bb::probeFile(p, QLatin1Char('/'));
             sum += r.width + r.suffix.size();
         }
     }

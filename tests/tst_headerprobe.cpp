@@ -1,6 +1,6 @@
 #include "core/headerprobe.h"
 #include "support/files.h"
-#include "support/probefile.h"
+#include "ui/common/probefile.h"
 
 #include <QDir>
 #include <QFile>

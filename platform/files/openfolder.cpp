@@ -31,7 +31,7 @@ int openEntry(int folderFd, const QString& name) {
 
 } // namespace
 
-OpenFolder::OpenFolder(const QString& path) {
+OpenFolder::OpenFolder(const QString& path) : m_path(path) {
     if (path.isEmpty() || path.contains(QChar(0)))
         return;
     m_fd = ::open(nameToBytes(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

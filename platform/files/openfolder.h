@@ -16,6 +16,8 @@ public:
     OpenFolder& operator=(const OpenFolder&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
+    // The folder's path as given.
+    const QString& path() const { return m_path; }
     // As fileFacts() for the entry `name` of this folder.
     FileFacts facts(const QString& name) const;
     // Reads up to `want` bytes from the start of the entry `name` into `buffer` and returns its
@@ -26,6 +28,7 @@ public:
     FileFacts readStart(const QString& name, char* buffer, qsizetype want, qsizetype& got) const;
 
 private:
+    QString m_path;
     int m_fd = -1;
 };
 

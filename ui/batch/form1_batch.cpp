@@ -12,11 +12,13 @@
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
+#include "widgets/waitcursor.h"
 
 #include <QApplication>
 
 #include <QLabel>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -104,7 +106,7 @@ void Form1::Batchrename_Click() {
     QVector<BatchRenamed> done;
     double refreshed = m_services.clock->now();
     double interval = kRefreshSeconds;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<bb::WaitCursor> hourglass(std::in_place);
     const bb::BatchResult result = bb::runBatch(options, live, [&](const bb::BatchStep& step) {
         if (step.result == bb::BatchStep::Result::Renamed)
             done.append({folder + step.oldName, folder + step.newName});
@@ -117,7 +119,7 @@ void Form1::Batchrename_Click() {
         }
     });
     File1->refresh();
-    QApplication::restoreOverrideCursor();
+    hourglass.reset();
     closeBatchDialog();
     if (result.composed)
         m_viewer.datumtext = result.datumtext;

@@ -4,6 +4,7 @@
 #include "imaging/picturedecoder.h"
 #include "platform/services.h"
 #include "ui/viewerstate.h"
+#include "widgets/waitcursor.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -230,7 +232,7 @@ private:
     ShownPicture m_shown;
     quint64 m_pictureTicket = 0;
     bool m_shownPending = false;
-    bool m_hourglass = false;
+    std::optional<bb::WaitCursor> m_hourglass;
     int m_loadedIndex =
         -1;         // the file list's entry LoadPic showed last, for the direction of a step
     int m_step = 0; // from that entry to the one shown now

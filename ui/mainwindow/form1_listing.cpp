@@ -1,7 +1,6 @@
 // The listing file "Dateiliste.TXT" of the folder in Dir1 and its subfolders.
 #include "ui/mainwindow/form1.h"
 
-#include "core/headerprobe.h"
 #include "core/listinglines.h"
 #include "platform/clock.h"
 #include "platform/files/atomicfile.h"
@@ -10,11 +9,12 @@
 #include "platform/files/textencoding.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
+#include "ui/common/probefile.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
+#include "widgets/waitcursor.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSet>
 
 #include <vector>
@@ -26,14 +26,6 @@ constexpr int kMaxFolders = 200;
 // The progress is painted about this often (seconds); painting every file would make a run over
 // 100,000 files spend its time painting.
 constexpr double kPaintInterval = 0.05;
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString timeText(qint64 secondsSinceEpoch) {
     std::tm local{};
@@ -53,7 +45,7 @@ void Form1::showListingProgress(const QString& text) {
 }
 
 void Form1::dateiliste_Click() {
-    WaitCursor hourglass;
+    bb::WaitCursor hourglass;
     const QChar sep = bb::folderSeparator();
     QString root = Dir1->path();
     if (!root.endsWith(sep))
@@ -69,7 +61,6 @@ void Form1::dateiliste_Click() {
     // ASCII are never lost.
     bb::LocaleTextEncoder encoder(bb::systemCodesetName());
     out.open();
-    std::vector<char> header(size_t(bb::kMaxProbeBytes));
     // One line and its bytes at a time, in buffers that keep their capacity through the run.
     bb::ListedFile listed;
     QString line;
@@ -81,19 +72,12 @@ void Form1::dateiliste_Click() {
 
     // One file line. The header is probed as the
     // picture display probes it, but through the folder held open.
-    const auto listFile = [&](const bb::OpenFolder& folder, const QString& folderPath,
-                              const QString& name, const QString& nameField) {
+    const auto listFile = [&](const bb::OpenFolder& folder, const QString& name,
+                              const QString& nameField) {
         m_viewer.bildbreite = 0;
         m_viewer.bildhoehe = 0;
-        const QString ext = bb::probeExtension(folderPath + name, sep);
-        // The most the probe reads of this kind; a shorter file gives what it has.
-        const int want = bb::probeReadSize(ext);
-        qsizetype got = 0;
-        const bb::FileFacts facts =
-            want > 0 ? folder.readStart(name, header.data(), want, got) : folder.facts(name);
-        const bb::ProbeResult probe =
-            got < 0 ? bb::probeUnreadable(ext)
-                    : bb::probeHeader(ext, QByteArrayView(header.data(), got));
+        bb::FileFacts facts;
+        const bb::ProbeResult probe = bb::probeFile(folder, name, facts);
         m_viewer.dateityp = probe.ext;
         if (probe.sizeFound) {
             m_viewer.bildbreite = probe.width;
@@ -122,7 +106,7 @@ void Form1::dateiliste_Click() {
             if (bb::isSkippedListingName(name))
                 continue;
             showListingProgress(bb::listingRootFileProgress(name));
-            listFile(folder, root, name, name);
+            listFile(folder, name, name);
         }
     }
 
@@ -159,7 +143,7 @@ void Form1::dateiliste_Click() {
             if (bb::isSkippedListingName(name))
                 continue;
             showListingProgress(bb::listingSubfolderProgress(i + 2, total, folder, name, sep));
-            listFile(open, folderPath, name, bb::listingSubfolderName(folder, name));
+            listFile(open, name, bb::listingSubfolderName(folder, name));
         }
     }
 

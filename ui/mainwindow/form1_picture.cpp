@@ -8,9 +8,9 @@
 #include "core/statusline.h"
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
-#include "platform/filereaders.h"
 #include "platform/fileservice.h"
 #include "ui/batch/frmbatchrename.h"
+#include "ui/common/probefile.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
@@ -47,20 +47,8 @@ QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {
                               bb::folderSeparator());
 }
 
-namespace {
-
-// Only the few header bytes are read, never the picture.
-bb::ProbeResult probePicture(const QString& dateipfad) {
-    const QString ext = bb::probeExtension(dateipfad, bb::folderSeparator());
-    alignas(64) char buffer[bb::kMaxProbeBytes];
-    const qsizetype got = bb::readFileStart(dateipfad, buffer, bb::probeReadSize(ext));
-    return got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
-}
-
-} // namespace
-
 void Form1::BildgroesseLesen(const QString& dateipfad) {
-    const bb::ProbeResult r = probePicture(dateipfad);
+    const bb::ProbeResult r = bb::probeFile(dateipfad);
     m_viewer.dateityp = r.ext;
     if (r.sizeFound) {
         m_viewer.bildbreite = r.width;
@@ -70,13 +58,10 @@ void Form1::BildgroesseLesen(const QString& dateipfad) {
 }
 
 void Form1::setHourglass(bool on) {
-    if (on == m_hourglass)
-        return;
-    m_hourglass = on;
-    if (on)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    if (on && !m_hourglass)
+        m_hourglass.emplace();
+    else if (!on)
+        m_hourglass.reset();
 }
 
 Form1::DecodePlan Form1::decodePlan(const QString& pfad, qint64 breite, qint64 hoehe) const {
@@ -266,7 +251,7 @@ void Form1::prefetchEntry(int index) {
     if (index < 0 || index >= File1->listCount())
         return;
     const QString path = bb::joinPath(File1->folder(), File1->item(index));
-    const bb::ProbeResult probe = probePicture(path);
+    const bb::ProbeResult probe = bb::probeFile(path);
     const DecodePlan plan =
         decodePlan(path, probe.sizeFound ? probe.width : 0, probe.sizeFound ? probe.height : 0);
     if (plan.decode)

@@ -1,13 +1,12 @@
 // The slideshow: every *.jpg of the file list's folder over the whole screen, seven seconds each.
 #include "ui/mainwindow/form1.h"
 
-#include "core/headerprobe.h"
 #include "core/slideshow.h"
 #include "imaging/pictureloader.h"
 #include "platform/clock.h"
-#include "platform/filereaders.h"
 #include "platform/fileservice.h"
 #include "platform/visibletext.h"
+#include "ui/common/probefile.h"
 #include "ui/slideshow/form2.h"
 #include "ui/slideshow/screensaver.h"
 #include "widgets/filelistbox.h"
@@ -21,14 +20,6 @@
 namespace {
 
 constexpr double kSecondsPerPicture = 7;
-
-// The header probe without the status line, to place the next picture before its turn.
-bb::ProbeResult probeOnly(const QString& path, QChar separator) {
-    const QString ext = bb::probeExtension(path, separator);
-    alignas(64) char buffer[bb::kMaxProbeBytes];
-    const qsizetype got = bb::readFileStart(path, buffer, bb::probeReadSize(ext));
-    return got < 0 ? bb::probeUnreadable(ext) : bb::probeHeader(ext, QByteArrayView(buffer, got));
-}
 
 // The show writes the black copy first and gives the white copy the same text. Names are shown
 // as everywhere else in the program: a line feed or TAB in one does not break the line.
@@ -161,7 +152,7 @@ void Form1::slideshow_Click() {
             // The next picture is placed by its own header, or by this one's sizes when its
             // header gives none, as its pass will do.
             const QString nextPath = folder + next;
-            const bb::ProbeResult probe = probeOnly(nextPath, separator);
+            const bb::ProbeResult probe = bb::probeFile(nextPath, separator);
             const qint64 nextW = probe.sizeFound ? probe.width : W;
             const qint64 nextH = probe.sizeFound ? probe.height : H;
             const QSize nextSize = placement(nextW, nextH, nextPath).decodeSize();

@@ -22,14 +22,14 @@ run: configure
 
 # PREFIX=/usr for a system installation, DESTDIR=… to stage it for a package.
 install: configure
-	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter desktop_icons
+	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter installed_data
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 # A Debian package of what `make install` puts in place, in $(BUILD)/package/; a package lives
 # under /usr unless PREFIX says otherwise.
 package: PREFIX = /usr
 package: configure
-	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter desktop_icons
+	cmake --build $(BUILD) -j$(JOBS) --target bildbetrachter installed_data
 	cd $(BUILD) && cpack -G DEB -B package
 
 test: build

@@ -8,6 +8,9 @@ pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev 
 # the program on a Wayland desktop; desktop-file-utils, appstream, groff-base: the install check;
 # dpkg-dev: the libraries the Debian package depends on (dpkg-shlibdeps).
 pkgs+=(qt6-wayland desktop-file-utils appstream groff-base dpkg-dev)
+# qt6-svg-dev: the scalable icon is written at build time; lintian: the install check's look at
+# the Debian package as a distribution would take it.
+pkgs+=(qt6-svg-dev lintian)
 # The toolkit's own texts (text fields' context menu) in German, as the rest of the program.
 pkgs+=(qt6-translations-l10n)
 # make format-check

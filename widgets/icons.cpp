@@ -83,6 +83,10 @@ QImage programIconImage(int size) {
     return drawnImage(size, drawLandscape);
 }
 
+void paintProgramIcon(QPainter& painter) {
+    drawLandscape(painter);
+}
+
 QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32})

@@ -71,9 +71,10 @@ if [ "$packaged" != "$wanted" ]; then
   exit 1
 fi
 depends=", $(dpkg-deb -f "$deb" Depends),"
-for p in $(cat "$build/data/package-depends.txt") libqt6widgets6; do
+# Each line of the list names a package first, a version may follow.
+while read -r p _; do
   [[ "$depends" =~ ,\ $p[\ ,] ]] || { echo "the package does not depend on $p:$depends"; exit 1; }
-done
+done < <(cat "$build/data/package-depends.txt"; echo libqt6widgets6)
 conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
 [ "$conffiles" = "$sysconf/xdg/bildbetrachter/tolmara.ini" ] || { echo "conffiles: $conffiles"; exit 1; }
 debversion=$(dpkg-deb -f "$deb" Version)

@@ -42,6 +42,11 @@ appstream=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || { ech
 echo "$appstream"
 notes=$(grep -E '^[EWIP]: ' <<<"$appstream" | grep -v "^P: $id:[0-9]*: cid-contains-uppercase-letter" || true)
 [ -z "$notes" ] || { echo "appstreamcli has notes beyond the expected one:"; echo "$notes"; exit 1; }
+# The software centre offers the program for the types the menu entry opens.
+mimetypes=";$(sed -n 's/^MimeType=//p' "$stage$prefix/share/applications/$id.desktop")"
+for t in $(grep -o '<mediatype>[^<]*' "$metainfo" | cut -d'>' -f2); do
+  [[ "$mimetypes" == *";$t;"* ]] || { echo "the metainfo provides $t, the desktop entry does not open it"; exit 1; }
+done
 # groff's warnings go to stderr; any of them fails the check.
 warnings=$(zcat "$stage$prefix/share/man/man1/bildbetrachter.1.gz" | groff -man -ww -z -K utf8 2>&1)
 [ -z "$warnings" ] || { echo "$warnings"; exit 1; }

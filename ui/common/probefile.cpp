@@ -3,6 +3,8 @@
 #include "platform/filereaders.h"
 #include "platform/files/openfolder.h"
 #include "platform/fileservice.h"
+#include "ui/viewerstate.h"
+#include "widgets/borderedlabel.h"
 
 namespace bb {
 
@@ -34,6 +36,15 @@ ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& 
     qsizetype got = 0;
     facts = want > 0 ? folder.readStart(name, buffer, want, got) : folder.facts(name);
     return probeBytes(ext, buffer, got);
+}
+
+void applyProbe(const ProbeResult& probe, ViewerState& viewer, BorderedLabel& infos) {
+    viewer.dateityp = probe.ext;
+    if (probe.sizeFound) {
+        viewer.bildbreite = probe.width;
+        viewer.bildhoehe = probe.height;
+    }
+    infos.setText(infos.text() + probe.suffix);
 }
 
 } // namespace bb

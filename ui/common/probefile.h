@@ -11,7 +11,9 @@
 
 namespace bb {
 
+class BorderedLabel;
 class OpenFolder;
+struct ViewerState;
 
 // The header probe of the file at `path`; an unreadable file gives the suffix without sizes.
 ProbeResult probeFile(const QString& path, QChar separator);
@@ -20,5 +22,10 @@ ProbeResult probeFile(const QString& path);
 // The same for the entry `name` of a folder held open; `facts` gets its times and length from the
 // same open, so that the name is looked up once.
 ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& facts);
+
+// What a probe found, kept as the windows keep it: the kind in `dateityp`, a size found in
+// `bildbreite` x `bildhoehe` (without one they keep the sizes they had), the suffix appended to
+// the status line `infos`.
+void applyProbe(const ProbeResult& probe, ViewerState& viewer, BorderedLabel& infos);
 
 } // namespace bb

@@ -64,6 +64,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     setGeometry(4, 23, 1013, 709);
     createControls();
     setTabOrderChain();
+    createRuns();
 
     m_decoder = std::make_unique<bb::PictureDecoder>();
     connect(m_decoder.get(), &bb::PictureDecoder::ready, this, &Form1::pictureDecoded);

@@ -3,6 +3,7 @@
 #include "core/statusline.h"
 #include "imaging/picturedecoder.h"
 #include "platform/services.h"
+#include "ui/batch/batchsession.h"
 #include "ui/viewerstate.h"
 #include "widgets/waitcursor.h"
 
@@ -25,12 +26,12 @@ class QTimer;
 class frmBatchrename;
 
 namespace bb {
-class ScreenSaverInhibitor;
 class BorderedLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
 class PictureBox;
+class SlideshowRun;
 } // namespace bb
 
 // The main window: browses drives and folders, shows the chosen picture with its status line,
@@ -66,12 +67,8 @@ public:
     // extension, without folder), composed with the dialog's options; writes `datumtext`.
     QString NeuerNameRechnen(const QString& altername);
 
-    // One rename of the last batch run, as full paths; Undo reverts them all.
-    struct BatchRenamed {
-        QString from;
-        QString to;
-    };
-    const QVector<BatchRenamed>& batchUndo() const { return m_batchUndo; }
+    // The renames of the last batch run, as full paths; Undo reverts them all.
+    const QVector<bb::BatchSession::Renamed>& batchUndo() const { return m_batch->undoRecord(); }
 
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
@@ -194,23 +191,13 @@ private:
     // Delete (form1_delete.cpp).
     void delete_Click();
 
-    // Slideshow (ui/slideshow/form1_slideshow.cpp).
+    // The feature runs, each handed its click (form1_runs.cpp): the slideshow
+    // (ui/slideshow/slideshowrun.h), the batch rename (ui/batch/batchsession.h), the listing
+    // file (ui/listing/listingrun.h).
+    void createRuns();
     void slideshow_Click();
-    bool slideshowShown() const;
-    QPointer<Form2> m_form2;
-    bb::PictureDecoder* m_slideDecoder = nullptr; // the next picture, during the wait
-    bb::ScreenSaverInhibitor* m_screenSaver = nullptr;
-    // Batch rename of the folder, its plan and its undo (ui/batch/form1_batch.cpp).
     void Batchrename_Click();
-    void showBatchPlan();
-    void closeBatchDialog();
-    void undoBatch();
-
-    // The listing file (form1_listing.cpp).
     void dateiliste_Click();
-    void showListingProgress(const QString& text);
-    bool m_listingPainted = false;
-    double m_listingPaintedAt = 0; // seconds of the clock
 
     bb::Services m_services;
     bb::ViewerState m_viewer;
@@ -218,8 +205,11 @@ private:
     PrinterFont m_printerFont;
     bool m_ending = false;
     bool m_loaded = false;
+    // The other windows, made on first touch; the feature runs this window owns.
+    QPointer<Form2> m_form2;
     QPointer<frmBatchrename> m_batchDialog;
-    QVector<BatchRenamed> m_batchUndo;
+    bb::SlideshowRun* m_slideshow = nullptr;
+    bb::BatchSession* m_batch = nullptr;
 
     // The picture LoadPic asked for, until it is shown.
     std::unique_ptr<bb::PictureDecoder> m_decoder;

@@ -75,7 +75,7 @@ void Form1::OK_Click() {
 
     m_state.letztername = name;
     // Undo is a single-rename undo again.
-    m_batchUndo.clear();
+    m_batch->forgetUndo();
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
@@ -89,8 +89,8 @@ void Form1::OK_Click() {
 }
 
 void Form1::Undo_Click() {
-    if (!m_batchUndo.isEmpty()) {
-        undoBatch();
+    if (m_batch->canUndo()) {
+        m_batch->undo();
         return;
     }
     if (m_state.nachhername.isEmpty() || m_state.vorhername.isEmpty())

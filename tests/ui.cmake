@@ -12,3 +12,6 @@ bb_add_test(tst_batchrename SOURCES tst_batchrename.cpp support/fakeservices.h s
 bb_add_test(tst_form1_hostile SOURCES tst_form1_hostile.cpp support/fakeservices.h support/viewer.h LIBS bb_ui)
 bb_add_test(tst_captions SOURCES tst_captions.cpp support/testmain.h LIBS bb_ui)
 bb_add_test(tst_form2_hidpi SOURCES tst_form2_hidpi.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
+bb_add_test(tst_slideshowrun SOURCES tst_slideshowrun.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
+bb_add_test(tst_batchsession SOURCES tst_batchsession.cpp support/fakeservices.h support/files.h LIBS bb_ui)
+bb_add_test(tst_listingrun SOURCES tst_listingrun.cpp support/fakeservices.h support/files.h LIBS bb_ui)

@@ -4,8 +4,10 @@
 // test instead of leaving it to run on a folder that is not as it thinks.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTest>
 
@@ -25,6 +27,17 @@ inline QByteArray readFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return QByteArrayLiteral("<missing>");
     return f.readAll();
+}
+
+// Writes a file modified at `when`: its own name as its bytes, unless given.
+inline void writeFileModified(const QString& path, const QDateTime& when,
+                              const QByteArray& bytes = QByteArray()) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    const QByteArray content = bytes.isEmpty() ? QFileInfo(path).fileName().toUtf8() : bytes;
+    QCOMPARE(f.write(content), qint64(content.size()));
+    f.flush(); // or closing would write, and modify the file, after the time is set
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
 inline void makeFolder(const QString& path) {

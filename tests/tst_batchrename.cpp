@@ -1,6 +1,7 @@
 #include "support/fakeservices.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/viewer.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"
 #include "ui/mainwindow/form1.h"
@@ -37,55 +38,47 @@
 
 namespace {
 
-const QDateTime kMinute(QDate(2002, 8, 28), QTime(14, 30, 5));
+const QDateTime kMinute = Viewer::kPhotoTaken;
 
-// A viewer on a folder of photos of the test.
-struct Viewer {
-    QTemporaryDir dir;
-    TestServices t;
-    std::unique_ptr<Form1> form;
+// Clicks "Alle im aktuellen Verzeichnis …" and does `inDialog` while the dialog is shown;
+// `inDialog` ends it with a button, or the dialog is cancelled.
+void batch(Viewer& v, const std::function<void(frmBatchrename*)>& inDialog) {
+    QTimer::singleShot(0, v.form.get(), [&v, inDialog] {
+        frmBatchrename* d = v.form->findChild<frmBatchrename*>();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        inDialog(d);
+        if (d->isVisible())
+            d->CancelButton->click();
+    });
+    QTest::mouseClick(v.button("Batchrename"), Qt::LeftButton);
+}
+void batchOk(Viewer& v, const std::function<void(frmBatchrename*)>& options = {}) {
+    batch(v, [options](frmBatchrename* d) {
+        if (options)
+            options(d);
+        QTest::mouseClick(d->OKButton, Qt::LeftButton);
+    });
+}
 
-    // A file with its own bytes (its name, unless given), modified at `when`.
-    void photo(const QString& name, const QDateTime& when = kMinute,
-               const QByteArray& bytes = QByteArray()) {
-        QFile f(dir.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes.isEmpty() ? name.toUtf8() : bytes);
-        f.flush(); // or closing would write, and modify the file, after the time is set
-        QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
-    }
-    void start() {
-        bb::forgetFolderCache();
-        form = std::make_unique<Form1>(t.make(dir.path()));
-        form->Form_Load();
-        form->show();
-        t.prompts.asked.clear();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList files() const { return fileEntries(dir.path()); }
-    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
-
-    // Clicks "Alle im aktuellen Verzeichnis …" and does `inDialog` while the dialog is shown;
-    // `inDialog` ends it with a button, or the dialog is cancelled.
-    void batch(const std::function<void(frmBatchrename*)>& inDialog) {
-        QTimer::singleShot(0, form.get(), [this, inDialog] {
-            frmBatchrename* d = form->findChild<frmBatchrename*>();
-            QVERIFY(d);
-            QVERIFY(d->isVisible());
-            inDialog(d);
-            if (d->isVisible())
-                d->CancelButton->click();
-        });
-        QTest::mouseClick(button("Batchrename"), Qt::LeftButton);
-    }
-    void batchOk(const std::function<void(frmBatchrename*)>& options = {}) {
-        batch([options](frmBatchrename* d) {
-            if (options)
-                options(d);
-            QTest::mouseClick(d->OKButton, Qt::LeftButton);
-        });
-    }
-};
+// Every option with its value, so that a difference names the option.
+QStringList described(const bb::BatchOptions& o) {
+    return {QStringLiteral("original=%1").arg(o.original),
+            QStringLiteral("namePlace=%1").arg(int(o.namePlace)),
+            QStringLiteral("nameBlank=%1").arg(o.nameBlank),
+            QStringLiteral("von=") + o.von,
+            QStringLiteral("bis=") + o.bis,
+            QStringLiteral("datum=%1").arg(o.datum),
+            QStringLiteral("dateLayout=%1").arg(int(o.dateLayout)),
+            QStringLiteral("zeit=%1").arg(o.zeit),
+            QStringLiteral("timeLayout=%1").arg(int(o.timeLayout)),
+            QStringLiteral("laufnummer=%1").arg(o.laufnummer),
+            QStringLiteral("numberLayout=%1").arg(int(o.numberLayout)),
+            QStringLiteral("numberBlank=%1").arg(o.numberBlank),
+            QStringLiteral("typJpg=%1").arg(o.typJpg),
+            QStringLiteral("typMpg=%1").arg(o.typMpg),
+            QStringLiteral("typMov=%1").arg(o.typMov)};
+}
 
 // The next control that Tab moves to.
 QWidget* nextTabStop(QWidget* w) {
@@ -155,11 +148,19 @@ private slots:
         QCOMPARE(w->parentWidget()->childAt(w->geometry().center()), w);
     }
 
+    // A default options value is what a fresh dialog holds, so code that composes names
+    // without the dialog composes them as the dialog first would.
+    void defaultOptionsAreTheDesignValues() {
+        Viewer v;
+        v.start();
+        QCOMPARE(described(v.form->batchDialog()->options()), described(bb::BatchOptions()));
+    }
+
     void dialogWindow() {
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([](frmBatchrename* d) {
+        batch(v, [](frmBatchrename* d) {
             QCOMPARE(d->windowTitle(),
                      QStringLiteral("Optionen für Automatische Umbenennung eines Verzeichnisses"));
             QCOMPARE(d->size(), QSize(440, 288));
@@ -193,7 +194,7 @@ private slots:
             QVERIFY(!d->typ_mpg->isChecked() && !d->Typ_mov->isChecked());
             QVERIFY(!d->jpg_groesse->isChecked());
         });
-        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0042.JPG")});
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("IMG_0042.JPG")});
     }
 
     void optionGroups() {
@@ -331,7 +332,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             activate(d);
             QLineEdit* edit = d->findChild<QLineEdit*>(field);
             QLineEdit* otherEdit = edit == d->ZeichenVon ? d->Zeichenbis : d->ZeichenVon;
@@ -361,7 +362,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             activate(d);
             d->ZeichenVon->setFocus();
             QVERIFY(d->ZeichenVon->hasFocus());
@@ -390,7 +391,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([](frmBatchrename* d) {
+        batch(v, [](frmBatchrename* d) {
             activate(d);
             d->Original->click();
             d->Zeichenbis->setText(QStringLiteral("8"));
@@ -400,7 +401,7 @@ private slots:
             QApplication::sendEvent(d->ZeichenVon, &out);
             d->OKButton->click();
         });
-        QCOMPARE(v.files(), QStringList{QStringLiteral("2 0828_1430.jpg")});
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("2 0828_1430.jpg")});
     }
 
     // "von" 60 typed with "bis" 8, then another window in front; the user comes back to the
@@ -427,7 +428,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             activate(d);
             d->Original->click();
             d->Zeichenbis->setText(QStringLiteral("8"));
@@ -459,7 +460,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batchOk([](frmBatchrename* d) {
+        batchOk(v, [](frmBatchrename* d) {
             activate(d);
             d->Original->click();
             d->Zeichenbis->setText(QStringLiteral("8"));
@@ -467,7 +468,7 @@ private slots:
             d->ZeichenVon->setText(QStringLiteral("60"));
         });
         // "von" became 8: the eighth character of IMG_0042.
-        QCOMPARE(v.files(), QStringList{QStringLiteral("2 0828_1430.jpg")});
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("2 0828_1430.jpg")});
     }
 
     void threeSameMinutePhotos() {
@@ -476,8 +477,8 @@ private slots:
             v.photo(QString::fromLatin1(name));
         v.photo(QStringLiteral("notes.txt"));
         v.start();
-        v.batchOk();
-        QCOMPARE(v.files(),
+        batchOk(v);
+        QCOMPARE(v.entries(),
                  (QStringList{"0828_1430 1.jpg", "0828_1430 2.jpg", "0828_1430.jpg", "notes.txt"}));
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0001.JPG"));
         QCOMPARE(readFile(v.path("0828_1430 1.jpg")), QByteArray("IMG_0002.JPG"));
@@ -501,14 +502,14 @@ private slots:
         v.photo(QStringLiteral("IMG_0001.JPG"));
         v.start();
         v.form->viewerState().paused = -1; // left over from a slideshow
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             d->Zeitformat[1]->click();
             if (closeButton)
                 d->close();
             else
                 QTest::mouseClick(d->CancelButton, Qt::LeftButton);
         });
-        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0001.JPG")});
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("IMG_0001.JPG")});
         QVERIFY(!v.form->findChild<frmBatchrename*>());
         // The settings are lost.
         QVERIFY(v.form->batchDialog()->Zeitformat[2]->isChecked());
@@ -518,11 +519,11 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0001.JPG"));
         v.start();
-        v.batchOk([](frmBatchrename* d) {
+        batchOk(v, [](frmBatchrename* d) {
             QTest::keyClick(d, Qt::Key_Escape);
             QVERIFY(d->isVisible());
         });
-        QCOMPARE(v.files(), QStringList{QStringLiteral("0828_1430.jpg")});
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("0828_1430.jpg")});
     }
 
     void sample_data() {
@@ -540,7 +541,7 @@ private slots:
             v.photo(n);
         v.start();
         QString shown;
-        v.batch([&](frmBatchrename* d) { shown = d->Vorher->text(); });
+        batch(v, [&](frmBatchrename* d) { shown = d->Vorher->text(); });
         QCOMPARE(shown, sample);
     }
 
@@ -559,7 +560,7 @@ private slots:
         Viewer v;
         v.photo(QStringLiteral("IMG_0042.JPG"));
         v.start();
-        v.batch([](frmBatchrename* d) {
+        batch(v, [](frmBatchrename* d) {
             QTest::mouseClick(d->Nummerformat[2], Qt::LeftButton);
             QCOMPARE(d->Nachher->text(), QStringLiteral("0828_1430 001.jpg"));
             // An option button a screen reader selects acts as a click on it.
@@ -584,12 +585,12 @@ private slots:
                 rival.write("rival");
             }
         };
-        v.batchOk();
+        batchOk(v);
         QCOMPARE(readFile(v.path("0828_1430 1.jpg")), QByteArray("rival"));
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0001.JPG"));
         QCOMPARE(readFile(v.path("0828_1430 2.jpg")), QByteArray("IMG_0002.JPG"));
         QCOMPARE(readFile(v.path("0828_1430 3.jpg")), QByteArray("IMG_0003.JPG"));
-        QCOMPARE(v.files().size(), 4);
+        QCOMPARE(v.entries().size(), 4);
     }
 
     // The list shows the progress about every 100 ms, not after every single rename.
@@ -616,7 +617,7 @@ private slots:
             }
             v.t.clock.time += secondsPerRename;
         };
-        v.batchOk();
+        batchOk(v);
         QCOMPARE(seenAtLastRename.contains(QStringLiteral("0828_1430.jpg")), refreshedDuringRun);
         // At the end the list is the folder's, either way.
         QCOMPARE(list->listCount(), 3);
@@ -628,8 +629,8 @@ private slots:
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
             v.photo(QString::fromLatin1(name));
         v.start();
-        v.batchOk([](frmBatchrename* d) { d->Laufnummer->click(); });
-        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "IMG_0002.JPG"}));
+        batchOk(v, [](frmBatchrename* d) { d->Laufnummer->click(); });
+        QCOMPARE(v.entries(), (QStringList{"0828_1430.jpg", "IMG_0002.JPG"}));
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QCOMPARE(v.t.prompts.asked[0].prompt,
                  QStringLiteral("1 von 2 Dateien wurden umbenannt. Nicht umbenannt:\u2028"
@@ -662,7 +663,7 @@ private slots:
         v.form = std::make_unique<Form1>(services);
         v.form->Form_Load();
         v.form->show();
-        v.batchOk([](frmBatchrename* d) { d->Laufnummer->click(); });
+        batchOk(v, [](frmBatchrename* d) { d->Laufnummer->click(); });
         QCOMPARE(shown.split(QChar::LineSeparator),
                  (QStringList{"1 von 3 Dateien wurden umbenannt. Nicht umbenannt:",
                               "IMG_0002.JPG → 0828_1430.jpg: übersprungen: Name vergeben",
@@ -675,8 +676,8 @@ private slots:
         v.photo(QStringLiteral("IMG_0001.JPG"));
         v.start();
         v.t.fileOps.refuseRename = true;
-        v.batchOk();
-        QCOMPARE(v.files(), QStringList{QStringLiteral("IMG_0001.JPG")});
+        batchOk(v);
+        QCOMPARE(v.entries(), QStringList{QStringLiteral("IMG_0001.JPG")});
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QVERIFY(v.t.prompts.asked[0].prompt.endsWith(
             QStringLiteral("IMG_0001.JPG → 0828_1430.jpg: nicht umbenannt: Keine Berechtigung.")));
@@ -695,8 +696,8 @@ private slots:
                                   {time_t(kMinute.toSecsSinceEpoch()), 0}};
         QCOMPARE(::utimensat(AT_FDCWD, raw.constData(), when, 0), 0);
         v.start();
-        v.batchOk();
-        QCOMPARE(v.files(), QStringList{"0828_1430.jpg"});
+        batchOk(v);
+        QCOMPARE(v.entries(), QStringList{"0828_1430.jpg"});
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("photo"));
         QVERIFY(::access(raw.constData(), F_OK) != 0);
         QVERIFY(v.t.prompts.asked.isEmpty());
@@ -710,8 +711,8 @@ private slots:
             if (from.endsWith(QLatin1String("IMG_0001.JPG")))
                 QFile::rename(from, v.path("elsewhere.bin"));
         };
-        v.batchOk();
-        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "elsewhere.bin"}));
+        batchOk(v);
+        QCOMPARE(v.entries(), (QStringList{"0828_1430.jpg", "elsewhere.bin"}));
         QCOMPARE(readFile(v.path("0828_1430.jpg")), QByteArray("IMG_0002.JPG"));
         QCOMPARE(v.t.prompts.asked.size(), 1);
         QCOMPARE(v.t.prompts.asked[0].prompt,
@@ -732,7 +733,7 @@ private slots:
 
         QStringList plan;
         QStringList why;
-        v.batchOk([&](frmBatchrename* d) {
+        batchOk(v, [&](frmBatchrename* d) {
             d->typ_mpg->click();
             QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
             auto* list = d->findChild<PlanList*>();
@@ -757,7 +758,7 @@ private slots:
             QVERIFY2(QFile::exists(v.path(parts[1])), qPrintable(row));
             QCOMPARE(readFile(v.path(parts[1])), parts[0].toUtf8());
         }
-        QCOMPARE(v.files().size(), 7);
+        QCOMPARE(v.entries().size(), 7);
     }
 
     // A subfolder under a photo's new name: the system refuses that rename and the run numbers
@@ -769,7 +770,7 @@ private slots:
         v.start();
         QString planned;
         QString why;
-        v.batchOk([&](frmBatchrename* d) {
+        batchOk(v, [&](frmBatchrename* d) {
             QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
             auto* list = d->findChild<PlanList*>();
             QAbstractItemModel* m = list->view()->model();
@@ -791,7 +792,7 @@ private slots:
         v.photo(QStringLiteral("IMG_0002.JPG"), QDateTime(QDate(2014, 9, 1), QTime(15, 4, 30)),
                 readFile(BB_TESTDATA "/exif/lens-info.jpg"));
         v.start();
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
             auto* list = d->findChild<PlanList*>();
             QAbstractItemModel* m = list->view()->model();
@@ -805,7 +806,7 @@ private slots:
                      QStringLiteral("0828_1430.jpg"));
             list->close();
         });
-        QCOMPARE(v.files().size(), 2);
+        QCOMPARE(v.entries().size(), 2);
     }
 
     // Long reasons beside a mark: the window widens so that the mark is read whole.
@@ -816,7 +817,7 @@ private slots:
             v.photo(QString::fromLatin1(name), kMinute,
                     readFile(BB_TESTDATA "/exif/lens-info.jpg"));
         v.start();
-        v.batch([&](frmBatchrename* d) {
+        batch(v, [&](frmBatchrename* d) {
             QTest::mouseClick(d->AlleAnzeigen, Qt::LeftButton);
             auto* list = d->findChild<PlanList*>();
             QTRY_VERIFY(list->exifChecked());
@@ -838,9 +839,9 @@ private slots:
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"})
             v.photo(QString::fromLatin1(name));
         v.start();
-        const QStringList before = v.files();
-        v.batchOk();
-        QVERIFY(v.files() != before);
+        const QStringList before = v.entries();
+        batchOk(v);
+        QVERIFY(v.entries() != before);
         v.t.prompts.asked.clear();
         QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
         QCOMPARE(v.t.prompts.asked.size(), 1);
@@ -848,7 +849,7 @@ private slots:
                  QStringLiteral("Wollen Sie die letzte Stapelumbenennung (4 Dateien) wirklich "
                                 "rückgängig machen?"));
         QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Wiederrufen bestätigen"));
-        QCOMPARE(v.files(), before);
+        QCOMPARE(v.entries(), before);
         for (const QString& name : before)
             QCOMPARE(readFile(v.path(name)), name.toUtf8());
         QVERIFY(v.form->batchUndo().isEmpty());
@@ -859,16 +860,16 @@ private slots:
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
             v.photo(QString::fromLatin1(name));
         v.start();
-        v.batchOk();
+        batchOk(v);
         v.t.prompts.answers = {bb::PromptAnswer::Cancel};
         QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
-        QCOMPARE(v.files(), (QStringList{"0828_1430 1.jpg", "0828_1430.jpg"}));
+        QCOMPARE(v.entries(), (QStringList{"0828_1430 1.jpg", "0828_1430.jpg"}));
 
         // Meanwhile another file took one of the old names: that one stays, the other goes back.
         v.photo(QStringLiteral("IMG_0001.JPG"), kMinute, "new");
         v.t.prompts.asked.clear();
         QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
-        QCOMPARE(v.files(), (QStringList{"0828_1430.jpg", "IMG_0001.JPG", "IMG_0002.JPG"}));
+        QCOMPARE(v.entries(), (QStringList{"0828_1430.jpg", "IMG_0001.JPG", "IMG_0002.JPG"}));
         QCOMPARE(readFile(v.path("IMG_0001.JPG")), QByteArray("new"));
         QCOMPARE(v.t.prompts.asked.size(), 2);
         QCOMPARE(v.t.prompts.asked[1].title, QStringLiteral("Wiederrufen nicht möglich"));
@@ -884,7 +885,7 @@ private slots:
         for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
             v.photo(QString::fromLatin1(name));
         v.start();
-        v.batchOk();
+        batchOk(v);
         auto* files = v.form->findChild<bb::FileListBox*>("File1");
         files->setListIndex(1); // 0828_1430.jpg
         v.form->findChild<QLineEdit*>("Neuername")->setText(QStringLiteral("Urlaub"));

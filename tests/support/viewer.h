@@ -3,12 +3,14 @@
 // The main window on a temporary folder of the test, with scripted services.
 
 #include "support/fakeservices.h"
+#include "support/files.h"
 #include "ui/mainwindow/form1.h"
 
 #include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@
 
 // A viewer on a folder of the test, with a chosen file shown.
 struct Viewer {
+    // When the photos of a test were taken, unless it says otherwise.
+    static inline const QDateTime kPhotoTaken{QDate(2002, 8, 28), QTime(14, 30, 5)};
+
     QTemporaryDir dir;
     TestServices t;
     std::unique_ptr<Form1> form;
@@ -31,6 +36,13 @@ struct Viewer {
         t.prompts.beeps = 0;
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // A photo of the folder, modified at `when`: its own name as its bytes, unless given.
+    void photo(const QString& name, const QDateTime& when = kPhotoTaken,
+               const QByteArray& bytes = QByteArray()) {
+        writeFileModified(path(name), when, bytes);
+    }
+    // The folder's file names on disk, by name with letter case ignored.
+    QStringList entries() const { return fileEntries(dir.path()); }
     bb::FileListBox* files() { return form->findChild<bb::FileListBox*>("File1"); }
     QLineEdit* field() { return form->findChild<QLineEdit*>("Neuername"); }
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }

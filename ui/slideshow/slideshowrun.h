@@ -26,8 +26,8 @@ struct ViewerState;
 // seconds each, with pause. The main window owns one and hands it each click of "Diaschau"; the
 // show runs inside that click, letting events run while it waits, so a show may even start
 // another inside its wait. The values of one show live on the stack of its run(); what outlives
-// a show is the decoder that makes the next picture ready during a wait, and the hold on the
-// desktop's screen saver.
+// a show is the decoder that makes the next picture ready during a wait, and the screen-saver
+// inhibitor, held from the start of each show to its end.
 class SlideshowRun : public QObject {
     Q_OBJECT
 public:

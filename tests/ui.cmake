@@ -12,3 +12,4 @@ bb_add_test(tst_batchrename SOURCES tst_batchrename.cpp support/fakeservices.h s
 bb_add_test(tst_form1_hostile SOURCES tst_form1_hostile.cpp support/fakeservices.h support/viewer.h LIBS bb_ui)
 bb_add_test(tst_captions SOURCES tst_captions.cpp support/testmain.h LIBS bb_ui)
 bb_add_test(tst_form2_hidpi SOURCES tst_form2_hidpi.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
+bb_add_test(tst_pictureviewer SOURCES tst_pictureviewer.cpp LIBS bb_ui)

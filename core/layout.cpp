@@ -1,13 +1,10 @@
 #include "core/layout.h"
 
+#include "core/framefit.h"
+
 #include <algorithm>
 
 namespace bb {
-
-FrameSize viewerFrameSize(int W, int H, int opentop) {
-    // An `opentop` below the window's bottom must not hand the frame a negative height.
-    return {std::max(0, W - 240 - 10), std::max(0, H - 64 - opentop)};
-}
 
 MainLayout mainLayout(const LayoutInput& in) {
     MainLayout out;

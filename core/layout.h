@@ -10,15 +10,6 @@ struct LayoutInput {
     bool previewOn = false; // `Check1` holds 1
 };
 
-// The viewer frame `Open` for a window of outer size W × H (frame included), in pixels: right of
-// the left column (240) with a 10-pixel margin, from its top `opentop` down to 64 pixels above
-// the window's bottom. Never negative.
-struct FrameSize {
-    int width = 0;
-    int height = 0;
-};
-FrameSize viewerFrameSize(int W, int H, int opentop);
-
 // The resize handler's positions and sizes, in pixels of the client area. Left edges never move.
 struct MainLayout {
     // False for a window not larger than 300 × 500: then nothing below is to be applied and

@@ -16,30 +16,7 @@ private slots:
     void sizeGuard();
     void oddHeightAsksHalfPixel();
     void fileListFollowsGrantedFolderListHeight();
-    void viewerFrame_data();
-    void viewerFrame();
 };
-
-// The one frame size the layout, the fit and the picture display all use.
-void TestLayout::viewerFrame_data() {
-    QTest::addColumn<int>("W");
-    QTest::addColumn<int>("H");
-    QTest::addColumn<int>("opentop");
-    QTest::addColumn<QSize>("expected");
-    QTest::newRow("1024 x 744 after start-up") << 1024 << 744 << 24 << QSize(774, 656);
-    QTest::newRow("1280 x 1000") << 1280 << 1000 << 24 << QSize(1030, 912);
-    QTest::newRow("frame top below the bottom") << 1024 << 744 << 900 << QSize(774, 0);
-    QTest::newRow("narrower than the column") << 200 << 600 << 24 << QSize(0, 512);
-}
-
-void TestLayout::viewerFrame() {
-    QFETCH(int, W);
-    QFETCH(int, H);
-    QFETCH(int, opentop);
-    QFETCH(QSize, expected);
-    const FrameSize frame = viewerFrameSize(W, H, opentop);
-    QCOMPARE(QSize(frame.width, frame.height), expected);
-}
 
 // A 1024 × 768 screen leaves the window 1024 × 744 after start-up; the viewer frame stands at 24.
 void TestLayout::screen1024x768AfterStartup() {

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/form1.h"
 
 #include "core/settingsreader.h"
-#include "imaging/picturedecoder.h"
 #include "platform/fileservice.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
@@ -21,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 namespace {
 
@@ -66,19 +64,16 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     setTabOrderChain();
     createRuns();
 
-    m_decoder = std::make_unique<bb::PictureDecoder>();
-    connect(m_decoder.get(), &bb::PictureDecoder::ready, this, &Form1::pictureDecoded);
-    // A window dragged to a new size sends a burst of resizes; the picture follows the last.
-    m_resizeTimer = new QTimer(this);
-    m_resizeTimer->setSingleShot(true);
-    m_resizeTimer->setInterval(kResizeSettleMs);
-    connect(m_resizeTimer, &QTimer::timeout, this, &Form1::LoadPic);
+    m_picture = std::make_unique<bb::PictureViewer>(
+        m_viewer,
+        bb::PictureViewer::Controls{Pfad, Infos, Erweiterung, Open, Image1, File1, Fit, Check1,
+                                    Check2},
+        [this] { return pictureRoom(); });
+    connect(m_picture.get(), &bb::PictureViewer::nameShown, this, &Form1::takeFirstName);
+    connect(m_picture.get(), &bb::PictureViewer::pictureShown, this, &Form1::pictureShown);
 }
 
-Form1::~Form1() {
-    // The hourglass belongs to the application; a window that goes must not leave it standing.
-    setHourglass(false);
-}
+Form1::~Form1() = default;
 
 void Form1::createControls() {
     // Labels and picture boxes first, so they lie beneath every other control.
@@ -101,7 +96,8 @@ void Form1::createControls() {
                   QStringLiteral("Grösse, Änderungsdatum etc."));
     Pfad->setFont(bb::uiFont(bb::UiFont::Plain));
     Infos->setFont(bb::uiFont(bb::UiFont::Plain));
-    Image1 = place(new bb::PictureBox(this), QStringLiteral("Image1"), 8, 496, 225, 169);
+    Image1 = place(new bb::PictureBox(this), QStringLiteral("Image1"), 8, 496,
+                   bb::kPreviewDesignSize.width(), bb::kPreviewDesignSize.height());
     Image1->setStretch(true);
     Image1->setAccessibleName(QStringLiteral("Voransicht"));
     Open = place(new bb::PictureBox(this), QStringLiteral("Open"), 240, 24, 769, 641);

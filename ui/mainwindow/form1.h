@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/statusline.h"
 #include "imaging/picturedecoder.h"
 #include "platform/services.h"
 #include "ui/batch/batchsession.h"
+#include "ui/mainwindow/pictureviewer.h"
 #include "ui/viewerstate.h"
-#include "widgets/waitcursor.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,7 +13,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -22,7 +20,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Form2;
-class QTimer;
 class frmBatchrename;
 
 namespace bb {
@@ -57,9 +54,9 @@ public:
     bool waitForPicture(int timeoutMs = 30000);
     // Tests: the decode that runs off the window's thread (to make it slow, or count calls).
     void setPictureDecode(bb::DecodeFunction decode);
-    const bb::PictureDecoder& pictureDecoder() const { return *m_decoder; }
+    const bb::PictureDecoder& pictureDecoder() const;
     // How long the window's size must stay still before the picture is fitted to it anew.
-    static constexpr int kResizeSettleMs = 40;
+    static constexpr int kResizeSettleMs = bb::PictureViewer::kResizeSettleMs;
 
     // The batch options dialog; when there is none, one is made, hidden, with its design values.
     frmBatchrename* batchDialog();
@@ -155,24 +152,10 @@ private:
     void Check2_Click();
     QString zeichenVon();
     QString zeichenBis();
-    // What LoadPic decodes for a picture whose header gave `breite` × `hoehe` pixels: the frame's
-    // fit and the size to decode at (invalid: its own size); decode false when no box shows it.
-    struct DecodePlan {
-        bb::FitResult fit;
-        QSize target;
-        bool forFrame = false;
-        bool decode = false;
-    };
-    DecodePlan decodePlan(const QString& pfad, qint64 breite, qint64 hoehe) const;
-    void pictureDecoded(quint64 ticket, const QImage& image);
-    void showPicture(const QImage& decoded);
-    void finishPicture();
-    // The picture on its way is not wanted any more (its file was renamed or deleted).
-    void cancelPicture();
-    void prefetchNeighbours();
-    void prefetchEntry(int index); // decodes the entry ahead of need, at the size it will show
-    bool pictureBusy() const;
-    void setHourglass(bool on);
+    // The frame's room for the picture viewer, as the layout last left it.
+    bb::FitInput pictureRoom() const;
+    // The first file shown gives the name field's last name.
+    void takeFirstName(QString fileName);
 
     // Name field and its helper buttons (form1_namefield.cpp).
     void Aendern_Click();
@@ -210,22 +193,8 @@ private:
     QPointer<frmBatchrename> m_batchDialog;
     bb::SlideshowRun* m_slideshow = nullptr;
     bb::BatchSession* m_batch = nullptr;
-
-    // The picture LoadPic asked for, until it is shown.
-    std::unique_ptr<bb::PictureDecoder> m_decoder;
-    QTimer* m_resizeTimer = nullptr;
-    struct ShownPicture {
-        QString path;
-        double aspect = 0; // the header's, 0 when it gave none
-        bool forFrame = false;
-    };
-    ShownPicture m_shown;
-    quint64 m_pictureTicket = 0;
-    bool m_shownPending = false;
-    std::optional<bb::WaitCursor> m_hourglass;
-    int m_loadedIndex =
-        -1;         // the file list's entry LoadPic showed last, for the direction of a step
-    int m_step = 0; // from that entry to the one shown now
+    // The shown picture, its decodes and the hourglass (pictureviewer.h).
+    std::unique_ptr<bb::PictureViewer> m_picture;
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

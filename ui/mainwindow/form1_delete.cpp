@@ -1,9 +1,9 @@
 // Deleting the shown file for good.
 #include "ui/mainwindow/form1.h"
 
-#include "core/sizeclamp.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
+#include "platform/sizelimits.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
@@ -31,8 +31,8 @@ void Form1::delete_Click() {
             QStringLiteral("Löschen nicht möglich"), bb::PromptButtons::Ok);
         return;
     }
-    cancelPicture();
-    m_decoder->forget(pfad);
+    m_picture->cancel();
+    m_picture->forget(pfad);
     // Only our own file went: its row goes, and the folder is not read again.
     const QString name = nameInFileList(pfad);
     if (File1->folder() == Dir1->path() && !name.isEmpty())

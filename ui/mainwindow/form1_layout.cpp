@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -98,16 +97,7 @@ void Form1::Form_Resize() {
     Dir1->resize(Dir1->width(), static_cast<int>(std::floor(l.dir1Height + 0.5)));
     File1->move(File1->x(), bb::fileListTop(Dir1->height()));
 
-    // The frame's picture (or the one on its way) is fitted anew once the size settles; what
-    // is on its way at the old size is not wanted.
-    if (Open->hasPicture() || (m_shownPending && m_shown.forFrame)) {
-        Fit->hide();
-        if (m_shownPending) {
-            m_decoder->dropRequest();
-            m_shownPending = false;
-        }
-        m_resizeTimer->start();
-    }
+    m_picture->windowResized();
     SpalteAnordnen();
 }
 

@@ -79,7 +79,7 @@ void Form1::OK_Click() {
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
-    cancelPicture();
+    m_picture->cancel();
     fileListAfterRename(pfad, m_state.nachhername);
     Pfad->clear();
     Infos->clear();

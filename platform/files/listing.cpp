@@ -239,106 +239,88 @@ QStringList listMatches(const QString& pattern, ListFlag flags) {
 
 namespace {
 
-QStringList listFolder(const QString& pattern, ListFlag flags) {
-    const bool withFolders = flags == ListFlag::WithFolders;
-    const bool onlyFolders = flags == ListFlag::Folders;
-    const SplitPath split = splitPath(pattern);
-    const QString& folder = split.folder;
+// The name patterns of a listing, case-folded, each also as bytes for the keys of ASCII names.
+struct NamePatterns {
+    QStringList folded;
+    std::vector<BytePattern> bytes;
 
-    QStringList patterns;
-    if (split.name.isEmpty()) {
-        patterns.append(QStringLiteral("*"));
+    bool matches(std::string_view key, bool ascii, const QString& foldedName) const {
+        if (ascii) {
+            return std::any_of(bytes.cbegin(), bytes.cend(),
+                               [&](const BytePattern& p) { return p.matches(key); });
+        }
+        return std::any_of(folded.cbegin(), folded.cend(), [&](const QString& p) {
+            return wildcardMatch(QStringView(p), QStringView(foldedName));
+        });
+    }
+};
+
+// The patterns of the name part of a listing's pattern ("*.jpg;*.gif"); none when it has none.
+std::optional<NamePatterns> parsePatterns(const QString& namePart) {
+    NamePatterns patterns;
+    if (namePart.isEmpty()) {
+        patterns.folded.append(QStringLiteral("*"));
     } else {
-        for (const QString& p : split.name.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& p : namePart.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             // "*.*" means every name, also one without a dot.
-            patterns.append(p == QLatin1String("*.*") ? QStringLiteral("*") : p.toCaseFolded());
+            patterns.folded.append(p == QLatin1String("*.*") ? QStringLiteral("*")
+                                                             : p.toCaseFolded());
         }
     }
-    if (patterns.isEmpty() || pattern.contains(QChar(0)))
-        return {};
-    std::vector<BytePattern> bytePatterns;
-    for (const QString& p : std::as_const(patterns))
-        bytePatterns.emplace_back(p);
+    if (patterns.folded.isEmpty())
+        return std::nullopt;
+    for (const QString& p : std::as_const(patterns.folded))
+        patterns.bytes.emplace_back(p);
+    return patterns;
+}
 
-    // The listing reads every name anyway; it leaves them to the existence test as well, so the
-    // test right after a listing needs no scan of its own.
-    const QByteArray folderPath = folderBytes(folder);
-    struct stat folderStat {};
-    const bool statted = ::stat(folderPath.constData(), &folderStat) == 0;
-    // A folder change lists the subfolders, then the files: the second listing takes the files
-    // the first one saw, while the folder is as it was then, instead of reading it again.
-    const QString cacheKey = folderKey(folder);
-    KeptFiles kept;
-    if (!withFolders && !onlyFolders && statted)
-        kept = takeKeptFiles(cacheKey, folderStat);
-    DIR* dir = nullptr;
-    if (!kept.valid) {
-        dir = ::opendir(folderPath.constData());
-        if (!dir)
-            return {};
-    }
-    KeptFiles seen; // the files a listing of the subfolders passes over
+// Appends the key of the entry name `bytes` (`size` bytes) to `keys`. A name beyond ASCII is
+// decoded into `name` and folded into `folded` on the way; true for an ASCII name, which is
+// neither.
+bool appendEntryKey(std::string& keys, const char* bytes, size_t size, QString& name,
+                    QString& folded) {
+    if (appendAsciiKey(keys, bytes, size))
+        return true;
+    name = decodeEntry(bytes);
+    folded = name.toCaseFolded();
+    appendFoldedKey(keys, folded);
+    return false;
+}
+
+// One read of a folder: the entries the patterns match with their keys and names, and the key
+// of every ordinary file for the existence test.
+class FolderRead {
+public:
+    FolderRead(const NamePatterns& namePatterns, ListFlag flags)
+        : patterns(namePatterns), withFolders(flags == ListFlag::WithFolders),
+          onlyFolders(flags == ListFlag::Folders) {}
+
+    const NamePatterns& patterns;
+    const bool withFolders;
+    const bool onlyFolders;
+
     std::string keys;
     std::vector<KeySpan> fileKeys; // every ordinary file, for the existence test
     std::vector<ListedEntry> found;
     std::vector<QString> names;
-    if (kept.valid) {
-        // Their number and length are known: room once, instead of growing through copies.
-        keys.reserve(kept.names.size());
-        fileKeys.reserve(kept.starts.size());
-        found.reserve(kept.starts.size());
-        names.reserve(kept.starts.size());
-    }
     size_t shared = 0; // how many bytes all keys of `found` begin with
     bool dot = false;
     bool dotDot = false;
-    QString name;
-    QString folded;
-    const auto visit = [&](const char* entryName, EntryKind kind, bool dots) {
-        if (kind == EntryKind::Folder ? !(withFolders || onlyFolders) : onlyFolders)
-            return;
-        const size_t size = std::strlen(entryName);
-        const size_t at = keys.size();
-        const bool ascii = appendAsciiKey(keys, entryName, size);
-        if (!ascii) {
-            name = decodeEntry(entryName);
-            folded = name.toCaseFolded();
-            appendFoldedKey(keys, folded);
-        }
-        const std::string_view key(keys.data() + at, keys.size() - at);
-        if (!dots && kind == EntryKind::File)
-            fileKeys.push_back({quint32(at), quint32(key.size())});
+    KeptFiles seen; // the files a listing of the subfolders passes over
 
-        const bool matched =
-            ascii ? std::any_of(bytePatterns.cbegin(), bytePatterns.cend(),
-                                [&](const BytePattern& p) { return p.matches(key); })
-                  : std::any_of(patterns.cbegin(), patterns.cend(), [&](const QString& p) {
-                        return wildcardMatch(QStringView(p), QStringView(folded));
-                    });
-        if (!matched)
-            return;
-        if (dots) {
-            (size == 1 ? dot : dotDot) = true;
-            return;
+    // Reads the folder at `path`, or takes the files a listing of its subfolders just saw while
+    // it is as `folderStat` saw it; false when the folder cannot be read.
+    bool read(const QByteArray& path, const QString& cacheKey, const struct stat* folderStat) {
+        KeptFiles kept;
+        if (!withFolders && !onlyFolders && folderStat)
+            kept = takeKeptFiles(cacheKey, *folderStat);
+        if (kept.valid) {
+            readKept(kept);
+            return true;
         }
-        if (found.empty()) {
-            shared = key.size();
-        } else {
-            const char* first = keys.data() + found.front().keyAt;
-            size_t n = 0;
-            while (n < shared && n < key.size() && first[n] == key[n])
-                ++n;
-            shared = n;
-        }
-        if (ascii)
-            name = QString::fromLatin1(entryName, qsizetype(size));
-        found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
-        names.push_back(std::move(name));
-    };
-    if (kept.valid) {
-        for (const quint32 start : kept.starts)
-            visit(kept.names.data() + start, EntryKind::File, false);
-    } else {
+        DIR* dir = ::opendir(path.constData());
+        if (!dir)
+            return false;
         const int fd = dirfd(dir);
         while (const dirent* e = ::readdir(dir)) {
             const bool dots = isDotOrDotDot(e->d_name);
@@ -355,18 +337,71 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
             visit(e->d_name, kind, dots);
         }
         ::closedir(dir);
+        return true;
     }
 
-    // "." and ".." first, as the file systems that have an order give them; then by name,
-    // letter case ignored, ties in a fixed order: by key, then by name. The bytes all keys
-    // begin with decide nothing, so the heads start after them.
-    for (ListedEntry& e : found) {
+private:
+    QString m_name;
+    QString m_folded;
+
+    void readKept(const KeptFiles& kept) {
+        // Their number and length are known: room once, instead of growing through copies.
+        keys.reserve(kept.names.size());
+        fileKeys.reserve(kept.starts.size());
+        found.reserve(kept.starts.size());
+        names.reserve(kept.starts.size());
+        for (const quint32 start : kept.starts)
+            visit(kept.names.data() + start, EntryKind::File, false);
+    }
+
+    void visit(const char* entryName, EntryKind kind, bool dots) {
+        if (kind == EntryKind::Folder ? !(withFolders || onlyFolders) : onlyFolders)
+            return;
+        const size_t size = std::strlen(entryName);
+        const size_t at = keys.size();
+        const bool ascii = appendEntryKey(keys, entryName, size, m_name, m_folded);
+        const std::string_view key(keys.data() + at, keys.size() - at);
+        if (!dots && kind == EntryKind::File)
+            fileKeys.push_back({quint32(at), quint32(key.size())});
+        if (!patterns.matches(key, ascii, m_folded))
+            return;
+        if (dots) {
+            (size == 1 ? dot : dotDot) = true;
+            return;
+        }
+        shareWith(key);
+        if (ascii)
+            m_name = QString::fromLatin1(entryName, qsizetype(size));
+        found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
+        names.push_back(std::move(m_name));
+    }
+
+    // Narrows `shared` to the bytes `key` has in common with the keys found so far.
+    void shareWith(std::string_view key) {
+        if (found.empty()) {
+            shared = key.size();
+            return;
+        }
+        const char* first = keys.data() + found.front().keyAt;
+        size_t n = 0;
+        while (n < shared && n < key.size() && first[n] == key[n])
+            ++n;
+        shared = n;
+    }
+};
+
+// By name, letter case ignored, ties in a fixed order: by key, then by name. The bytes all keys
+// begin with decide nothing, so the heads start after them.
+void sortFound(FolderRead& read) {
+    const std::string& keys = read.keys;
+    const size_t shared = read.shared;
+    for (ListedEntry& e : read.found) {
         const char* rest = keys.data() + e.keyAt + shared;
         const size_t restSize = e.keySize - shared;
         e.head[0] = headNumber(rest, restSize);
         e.head[1] = restSize > 8 ? headNumber(rest + 8, restSize - 8) : 0;
     }
-    sortByHead(found);
+    sortByHead(read.found);
     // Equal heads: keys longer than the head, or names that differ in letter case only.
     const auto tieLess = [&](const ListedEntry& a, const ListedEntry& b) {
         const size_t skip = shared + 16;
@@ -379,8 +414,9 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
         }
         if (a.keySize != b.keySize)
             return a.keySize < b.keySize;
-        return QString::compare(names[a.nameAt], names[b.nameAt], Qt::CaseSensitive) < 0;
+        return QString::compare(read.names[a.nameAt], read.names[b.nameAt], Qt::CaseSensitive) < 0;
     };
+    std::vector<ListedEntry>& found = read.found;
     for (auto run = found.begin(); run != found.end();) {
         const auto end = std::find_if(run + 1, found.end(), [&](const ListedEntry& e) {
             return e.head[0] != run->head[0] || e.head[1] != run->head[1];
@@ -389,36 +425,64 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
             std::sort(run, end, tieLess);
         run = end;
     }
+}
 
-    {
-        Registry& r = registry();
-        QMutexLocker lock(&r.mutex);
-        struct stat after {};
-        // Only when nothing changed since we began to read: then the names are the folder's
-        // names. A listing of the folders alone has not seen the files. The keys move on here,
-        // after the sort that needed them.
-        const bool unchanged = statted && unchangedSince(folderPath, folderStat, after);
-        if (onlyFolders && unchanged)
-            keepFiles(cacheKey, after, std::move(seen));
-        if (!onlyFolders && unchanged) {
-            const QString& key = cacheKey;
-            if (!r.folders.contains(key) && r.folders.size() >= kMaxCachedFolders)
-                r.folders.clear();
-            FolderCache& cache = r.folders[key];
-            cache.names.assign(std::move(keys), std::move(fileKeys));
-            cache.stamp(after);
-        }
+// The listing reads every name anyway; it leaves them to the existence test as well, so the test
+// right after a listing needs no scan of its own. Only when nothing changed since we began to
+// read (`before`; null when it could not be had): then the names are the folder's names. A
+// listing of the folders alone has not seen the files; it keeps the files it passed over for the
+// listing of the files that follows. The keys move on here, after the sort that needed them.
+void publishRead(const QString& cacheKey, const QByteArray& path, const struct stat* before,
+                 FolderRead& read) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    struct stat after {};
+    if (!before || !unchangedSince(path, *before, after))
+        return;
+    if (read.onlyFolders) {
+        keepFiles(cacheKey, after, std::move(read.seen));
+        return;
     }
+    if (!r.folders.contains(cacheKey) && r.folders.size() >= kMaxCachedFolders)
+        r.folders.clear();
+    FolderCache& cache = r.folders[cacheKey];
+    cache.names.assign(std::move(read.keys), std::move(read.fileKeys));
+    cache.stamp(after);
+}
 
+// "." and ".." first, as the file systems that have an order give them; then the sorted names.
+QStringList listedNames(FolderRead& read) {
     QStringList result;
-    result.reserve(qsizetype(found.size()) + 2);
-    if (dot)
+    result.reserve(qsizetype(read.found.size()) + 2);
+    if (read.dot)
         result.append(QStringLiteral("."));
-    if (dotDot)
+    if (read.dotDot)
         result.append(QStringLiteral(".."));
-    for (const ListedEntry& e : found)
-        result.append(std::move(names[e.nameAt]));
+    for (const ListedEntry& e : read.found)
+        result.append(std::move(read.names[e.nameAt]));
     return result;
+}
+
+// A listing in steps: the patterns, one read of the folder (keys made on the way), the sort,
+// what the read saw handed on to the existence test, the names.
+QStringList listFolder(const QString& pattern, ListFlag flags) {
+    const SplitPath split = splitPath(pattern);
+    const std::optional<NamePatterns> patterns = parsePatterns(split.name);
+    if (!patterns || pattern.contains(QChar(0)))
+        return {};
+    const QByteArray folderPath = folderBytes(split.folder);
+    struct stat folderStat {};
+    const struct stat* before =
+        ::stat(folderPath.constData(), &folderStat) == 0 ? &folderStat : nullptr;
+    // A folder change lists the subfolders, then the files: the second listing takes the files
+    // the first one saw, while the folder is as it was then, instead of reading it again.
+    const QString cacheKey = folderKey(split.folder);
+    FolderRead read(*patterns, flags);
+    if (!read.read(folderPath, cacheKey, before))
+        return {};
+    sortFound(read);
+    publishRead(cacheKey, folderPath, before, read);
+    return listedNames(read);
 }
 
 } // namespace

@@ -1,2 +1,1 @@
-# benchmarks of this area are added here
 bb_add_bench(bench_headerprobe SOURCES bench_headerprobe.cpp LIBS bb_core bb_ui)

@@ -1,4 +1,3 @@
-# tests of this area are added here
 bb_add_test(tst_nameparts SOURCES tst_nameparts.cpp LIBS bb_core)
 bb_add_test(tst_layout SOURCES tst_layout.cpp LIBS bb_core)
 bb_add_test(tst_headerprobe SOURCES tst_headerprobe.cpp LIBS bb_core bb_ui)
@@ -6,7 +5,6 @@ bb_add_test(tst_statusline SOURCES tst_statusline.cpp LIBS bb_core)
 bb_add_test(tst_settingsreader SOURCES tst_settingsreader.cpp LIBS bb_core)
 bb_add_test(tst_freename SOURCES tst_freename.cpp LIBS bb_core)
 bb_add_test(tst_slideshow SOURCES tst_slideshow.cpp LIBS bb_core)
-bb_add_test(tst_visibletext SOURCES tst_visibletext.cpp LIBS bb_platform)
 bb_add_test(tst_listinglines SOURCES tst_listinglines.cpp LIBS bb_core)
 bb_add_test(tst_newname SOURCES tst_newname.cpp LIBS bb_core)
 bb_add_test(tst_batchrun SOURCES tst_batchrun.cpp LIBS bb_core)

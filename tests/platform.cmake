@@ -1,4 +1,3 @@
-# tests of this area are added here
 bb_add_test(tst_runtimeerror SOURCES tst_runtimeerror.cpp LIBS bb_platform)
 bb_add_test(tst_numbertext SOURCES tst_numbertext.cpp LIBS bb_platform)
 bb_add_test(tst_fileservice SOURCES tst_fileservice.cpp LIBS bb_platform)
@@ -8,3 +7,4 @@ bb_add_test(tst_mounts SOURCES tst_mounts.cpp LIBS bb_platform)
 bb_add_test(tst_commandline SOURCES tst_commandline.cpp LIBS bb_platform)
 bb_add_test(tst_settingslocation SOURCES tst_settingslocation.cpp LIBS bb_platform)
 bb_add_test(tst_translations SOURCES tst_translations.cpp LIBS bb_platform)
+bb_add_test(tst_visibletext SOURCES tst_visibletext.cpp LIBS bb_platform)

@@ -1,3 +1,2 @@
-# benchmarks of this area are added here
 bb_add_bench(bench_wmf SOURCES bench_wmf.cpp LIBS bb_imaging)
 bb_add_bench(bench_loaderlimits SOURCES bench_loaderlimits.cpp LIBS bb_imaging)

@@ -1,0 +1,1 @@
+bb_add_test(tst_widgets SOURCES tst_widgets.cpp LIBS bb_widgets)

@@ -30,7 +30,7 @@ sources_probe=(core/headerprobe.cpp core/nameparts.cpp platform/numbertext.cpp p
 seeds_probe=()
 qt_probe=(Qt6Core)
 
-sources_settings=(core/settingsreader.cpp platform/files/paths.cpp
+sources_settings=(core/settingsreader.cpp platform/files/paths.cpp platform/files/namebytes.cpp
                   platform/numbertext.cpp
                   platform/runtimeerror.cpp)
 seeds_settings=()

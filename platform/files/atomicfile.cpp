@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kTemporaryAttempts = 100;
 
-// The working folder's own bytes: QDir::currentPath() loses those that are no valid UTF-8.
-QString workingFolder() {
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) ? nameFromBytes(buffer) : QString();
-}
-
 QString absolutePath(const QString& path) {
     if (path.startsWith(folderSeparator()))
         return path;

@@ -55,6 +55,27 @@ QString localPath(const QString& arg) {
     return nameFromBytes(QByteArray::fromPercentEncoding(nameToBytes(rest)));
 }
 
+// The folder to open and the file to show for the one path given.
+CommandLine pathCommand(const QString& arg, const QString& workingFolder) {
+    CommandLine c;
+    const QString path = localPath(arg);
+    // The name's own bytes are asked, so a name that is no valid UTF-8 opens that very file.
+    const QString joined = path.startsWith(QLatin1Char('/')) ? path : joinPath(workingFolder, path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(nameToBytes(joined).constData(), &st) != 0)
+        return failed(
+            QStringLiteral("Bildbetrachter: %1 gibt es nicht.").arg(quoted(visibleText(arg))));
+    const QString absolute = QDir::cleanPath(joined);
+    if (S_ISDIR(st.st_mode)) {
+        c.folder = absolute;
+    } else {
+        const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
+        c.folder = cut == 0 ? QStringLiteral("/") : absolute.left(cut);
+        c.file = absolute.mid(cut + 1);
+    }
+    return c;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& args, const QString& workingFolder) {
@@ -104,22 +125,9 @@ CommandLine parseCommandLine(const QStringList& args, const QString& workingFold
     if (paths.isEmpty())
         return c;
 
-    const QString path = localPath(paths.first());
-    // The name's own bytes are asked, so a name that is no valid UTF-8 opens that very file.
-    const QString joined = path.startsWith(QLatin1Char('/')) ? path : joinPath(workingFolder, path);
-    struct stat st {};
-    if (path.isEmpty() || ::stat(nameToBytes(joined).constData(), &st) != 0)
-        return failed(QStringLiteral("Bildbetrachter: %1 gibt es nicht.")
-                          .arg(quoted(visibleText(paths.first()))));
-    const QString absolute = QDir::cleanPath(joined);
-    if (S_ISDIR(st.st_mode)) {
-        c.folder = absolute;
-    } else {
-        const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
-        c.folder = cut == 0 ? QStringLiteral("/") : absolute.left(cut);
-        c.file = absolute.mid(cut + 1);
-    }
-    return c;
+    CommandLine withPath = pathCommand(paths.first(), workingFolder);
+    withPath.platform = c.platform;
+    return withPath;
 }
 
 QString usageText() {

@@ -80,6 +80,19 @@ bool sameFolder(const QString& a, const QString& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// Why a rename from `folder` to `to` in another folder is refused.
+FileResult intoAnotherFolder(const QString& folder, const QString& to) {
+    // A new name with a separator in it reads as another folder; say what is wrong with it.
+    const QString prefix = joinPath(folder, QString());
+    if (!prefix.isEmpty() && to.startsWith(prefix)) {
+        const FileResult nameCheck = checkFileName(to.mid(prefix.size()));
+        if (!nameCheck.ok)
+            return nameCheck;
+    }
+    return failure(QStringLiteral("Die Datei kann nur innerhalb ihres Ordners umbenannt werden."),
+                   RuntimeError::PathFileAccessError);
+}
+
 void (*g_betweenSteps)(const QString&) = nullptr;
 
 } // namespace
@@ -127,7 +140,6 @@ int files::renameThroughVisibleName(const QString& folder, const QString& fromNa
     return EEXIST;
 }
 
-
 FileResult checkFileName(const QString& name) {
     const int badName = RuntimeError::BadFileNameOrNumber;
     if (name.isEmpty())
@@ -166,18 +178,8 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
         return failure(QStringLiteral("Der Pfad enthält ein Steuerzeichen."),
                        RuntimeError::BadFileNameOrNumber);
 
-    if (!sameFolder(srcFolder, dstFolder)) {
-        // A new name with a separator in it reads as another folder; say what is wrong with it.
-        const QString prefix = joinPath(srcFolder, QString());
-        if (!prefix.isEmpty() && to.startsWith(prefix)) {
-            const FileResult nameCheck = checkFileName(to.mid(prefix.size()));
-            if (!nameCheck.ok)
-                return nameCheck;
-        }
-        return failure(
-            QStringLiteral("Die Datei kann nur innerhalb ihres Ordners umbenannt werden."),
-            RuntimeError::PathFileAccessError);
-    }
+    if (!sameFolder(srcFolder, dstFolder))
+        return intoAnotherFolder(srcFolder, to);
     const FileResult nameCheck = checkFileName(dst.name);
     if (!nameCheck.ok)
         return nameCheck;

@@ -160,7 +160,7 @@ run_all() {
   wait
   for t in "${targets[@]}"; do
     if [ "$(cat "$logs/$t.status")" = 0 ]; then
-      echo "fuzz_$t: $(grep -E '^#[0-9]+ +DONE' "$logs/$t.log" | tail -n 1)"
+      echo "fuzz_$t: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$logs/$t.log" | tail -n 1)"
     else
       failed+=("$t")
       echo "fuzz_$t FOUND SOMETHING (artifacts in $out/artifacts/$t/):"

@@ -1,7 +1,7 @@
 // Metafiles made to cost (tests/support/hostilewmf.h), each within 1 MB: through the loader they
 // give a picture of the right size within the decode budget, whatever their frames, pens and
-// records; the player stops each at its time limit with what it drew. Their time and memory are
-// measured in bench_wmflimits.
+// records; the player stops each at its time limit with what it drew. Their time and peak memory
+// are measured in bench_wmflimits, each in a process of its own.
 
 #include "imaging/pictureloader.h"
 #include "imaging/wmf/wmfplayer.h"
@@ -11,8 +11,6 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
-
-#include <sys/resource.h>
 
 using namespace bb;
 
@@ -35,12 +33,6 @@ QImage decode(QByteArray bytes, QSize target) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return decodePicture(&buffer, target);
-}
-
-qint64 peakRss() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return qint64(u.ru_maxrss) * 1024;
 }
 
 } // namespace
@@ -85,9 +77,6 @@ void TestWmfLimits::loader() {
     const QImage framed = decode(bytes, kFrame);
     QCOMPARE(framed.size(), kFrame);
     QCOMPARE(inked(framed), draws);
-    // The test process's own peak, which the largest picture and its bitmaps set.
-    QVERIFY2(peakRss() < kDecodeBudgetBytes,
-             qPrintable(QStringLiteral("peak %1 MiB").arg(peakRss() >> 20)));
 }
 
 void TestWmfLimits::player_data() {

@@ -173,8 +173,18 @@ run_all() {
   fi
 }
 
+# The targets are built side by side, up to `jobs` at once: each is one long compiler run.
+mkdir -p "$out"
+build_pids=()
 for t in "${targets[@]}"; do
-  build "$t"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  build "$t" &
+  build_pids+=($!)
+done
+for pid in "${build_pids[@]}"; do
+  wait "$pid" # a failed build ends the script here
 done
 leak_suppressions
 if [ "$smoke" = 1 ]; then

@@ -32,6 +32,8 @@ struct BatchOptions {
     bool typJpg = true;
     bool typMpg = false;
     bool typMov = false;
+    // ExifDatum: the date and time come from the photo's EXIF capture time where it has one.
+    bool exifDatum = false;
 };
 
 // The largest running number: the number is a 16-bit signed whole number.

@@ -798,7 +798,8 @@ private slots:
             QAbstractItemModel* m = list->view()->model();
             QTRY_VERIFY(list->exifChecked());
             QCOMPARE(m->index(0, PlanList::Capture).data().toString(),
-                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47; der Name nimmt das "
+                                    "Änderungsdatum"));
             // 43 seconds apart: within the minute.
             QCOMPARE(m->index(1, PlanList::Capture).data().toString(), QString());
             // The names still come from the modification time.
@@ -823,7 +824,8 @@ private slots:
             QTRY_VERIFY(list->exifChecked());
             QTableView* view = list->view();
             QCOMPARE(view->model()->index(2, PlanList::Capture).data().toString(),
-                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47; der Name nimmt das "
+                                    "Änderungsdatum"));
             QTRY_VERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
                          qPrintable(QStringLiteral("%1 > %2")
                                         .arg(view->horizontalHeader()->length())

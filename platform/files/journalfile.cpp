@@ -1,0 +1,153 @@
+#include "platform/files/journalfile.h"
+
+#include "platform/files/namebytes.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bb {
+
+QString stateFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + "/.local/state";
+    return QDir::cleanPath(base + QStringLiteral("/bildbetrachter"));
+}
+
+FileResult makeStateFolder() {
+    const QByteArray path = nameToBytes(stateFolder());
+    // Each missing level made for the user alone, as the XDG rules ask of the state folder.
+    for (qsizetype at = path.indexOf('/', 1);; at = path.indexOf('/', at + 1)) {
+        const QByteArray level = at < 0 ? path : path.left(at);
+        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST)
+            return fileResultFromErrno(errno);
+        if (at < 0)
+            break;
+    }
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return fileResultFromErrno(errno);
+    return S_ISDIR(st.st_mode) ? FileResult::success() : fileResultFromErrno(ENOTDIR);
+}
+
+QStringList filesEndingIn(const QString& folder, const QString& suffix) {
+    QStringList names;
+    DIR* dir = ::opendir(nameToBytes(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString name = nameFromBytes(QByteArray(e->d_name));
+        if (name.endsWith(suffix) && name.size() > suffix.size() &&
+            (e->d_type == DT_REG || e->d_type == DT_UNKNOWN))
+            names << name;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+bool entryExists(const QString& path) {
+    struct stat st {};
+    return ::lstat(nameToBytes(path).constData(), &st) == 0;
+}
+
+JournalFile::~JournalFile() {
+    close();
+}
+
+FileResult JournalFile::lockAndKeep(int fd, const QString& path, bool* busy) {
+    if (busy)
+        *busy = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (busy && e == EWOULDBLOCK)
+            *busy = true;
+        return fileResultFromErrno(e);
+    }
+    close();
+    m_fd = fd;
+    m_path = path;
+    return FileResult::success();
+}
+
+FileResult JournalFile::create(const QString& path) {
+    const int fd = ::open(nameToBytes(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fileResultFromErrno(errno);
+    return lockAndKeep(fd, path, nullptr);
+}
+
+FileResult JournalFile::open(const QString& path, bool* busy) {
+    const int fd =
+        ::open(nameToBytes(path).constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fileResultFromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fileResultFromErrno(EINVAL);
+    }
+    return lockAndKeep(fd, path, busy);
+}
+
+FileResult JournalFile::append(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fileResultFromErrno(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    return FileResult::success();
+}
+
+FileResult JournalFile::sync() {
+    return ::fdatasync(m_fd) == 0 ? FileResult::success() : fileResultFromErrno(errno);
+}
+
+QByteArray JournalFile::readAll(FileResult* failure) const {
+    // Its own descriptor: the journal's is write-only when this program made it.
+    QByteArray bytes;
+    const int fd = ::open(nameToBytes(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int e = fd < 0 ? errno : 0;
+    char block[64 * 1024];
+    while (fd >= 0) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            e = errno;
+        if (n <= 0)
+            break;
+        bytes.append(block, n);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (failure)
+        *failure = e == 0 ? FileResult::success() : fileResultFromErrno(e);
+    return bytes;
+}
+
+void JournalFile::close() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void JournalFile::swap(JournalFile& other) {
+    std::swap(m_fd, other.m_fd);
+    std::swap(m_path, other.m_path);
+}
+
+} // namespace bb

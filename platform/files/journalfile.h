@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/fileservice.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace bb {
+
+// The folder of the program's state: $XDG_STATE_HOME/bildbetrachter, or
+// ~/.local/state/bildbetrachter when XDG_STATE_HOME is unset or not absolute. Qt 6.4 has no
+// standard location for it.
+QString stateFolder();
+
+// Makes the state folder (and its parents) for the user alone when it is missing.
+FileResult makeStateFolder();
+
+// The files in `folder` whose names end in `suffix`, in name order; none when it is missing.
+QStringList filesEndingIn(const QString& folder, const QString& suffix);
+
+// True when `path` names an entry of any kind, its bytes taken exactly (no letter case ignored,
+// a link not followed).
+bool entryExists(const QString& path);
+
+// A file that only grows, for records that must survive the program: every append goes to the
+// system at once, so a killed program loses nothing written, and sync() puts it on the disk.
+// While it is open this program holds a lock on it, so another running copy of the program
+// leaves it alone; the system drops the lock with the program, however it ends.
+class JournalFile {
+public:
+    JournalFile() = default;
+    ~JournalFile();
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Makes a new file; refuses a name that exists (a link included).
+    FileResult create(const QString& path);
+    // Opens an existing file to read and extend it. `busy` is set, and nothing opened, when
+    // another program holds its lock.
+    FileResult open(const QString& path, bool* busy = nullptr);
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; }
+
+    FileResult append(const QByteArray& bytes);
+    // Data to the disk (fdatasync).
+    FileResult sync();
+    // The whole file as it stands.
+    QByteArray readAll(FileResult* failure = nullptr) const;
+    void close();
+    void swap(JournalFile& other);
+
+private:
+    FileResult lockAndKeep(int fd, const QString& path, bool* busy);
+
+    int m_fd = -1;
+    QString m_path;
+};
+
+} // namespace bb

@@ -29,9 +29,10 @@ FileResult RunJournal::begin(const QString& folder, int files) {
         bare.chop(1);
     RunJournal fresh;
     FileResult result = fresh.m_file.create(path);
+    // Synced with the records that follow: a disk sync costs as much as a hundred renames.
     if (result.ok)
         result =
-            fresh.write(journal::start(now.toMSecsSinceEpoch(), files, nameToBytes(bare)), true);
+            fresh.write(journal::start(now.toMSecsSinceEpoch(), files, nameToBytes(bare)), false);
     if (!result.ok) {
         fresh.remove();
         return result;

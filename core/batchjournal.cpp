@@ -194,6 +194,7 @@ Contents parse(const QByteArray& bytes) {
         }
         first = false;
         at += size;
+        c.length = at;
     }
     // Without its start record nothing in it can be acted on.
     c.damaged = first;

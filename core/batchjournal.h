@@ -48,6 +48,7 @@ struct Contents {
     Rename undecided;
     bool ended = false; // the run's end mark is there
     bool kept = false;  // the start-up question was answered with "keep"
+    qint64 length = 0;  // bytes up to the end of the last whole record
     // Renames not reverted yet, counting an undecided one as not done.
     int pending() const;
 };

@@ -75,20 +75,22 @@ FileResult JournalFile::lockAndKeep(int fd, const QString& path, bool* busy) {
     close();
     m_fd = fd;
     m_path = path;
+    struct stat st {};
+    m_length = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    m_room = m_length;
     return FileResult::success();
 }
 
 FileResult JournalFile::create(const QString& path) {
     const int fd = ::open(nameToBytes(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fileResultFromErrno(errno);
     return lockAndKeep(fd, path, nullptr);
 }
 
 FileResult JournalFile::open(const QString& path, bool* busy) {
-    const int fd =
-        ::open(nameToBytes(path).constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(nameToBytes(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fileResultFromErrno(errno);
     struct stat st {};
@@ -100,15 +102,35 @@ FileResult JournalFile::open(const QString& path, bool* busy) {
 }
 
 FileResult JournalFile::append(const QByteArray& bytes) {
+    if (m_length + bytes.size() > m_room) {
+        // The room is allocated for real, so a full disk says so here, not at a later write.
+        const qint64 room = (m_length + bytes.size() + kBlock) / kBlock * kBlock;
+        const int e = ::posix_fallocate(m_fd, m_room, room - m_room);
+        if (e != 0 && e != EOPNOTSUPP && e != EINVAL)
+            return fileResultFromErrno(e);
+        if (e != 0 && ::ftruncate(m_fd, room) != 0)
+            return fileResultFromErrno(errno);
+        m_room = room;
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n =
+            ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), m_length + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return fileResultFromErrno(n < 0 ? errno : ENOSPC);
         done += n;
     }
+    m_length += done;
+    return FileResult::success();
+}
+
+FileResult JournalFile::setLength(qint64 length) {
+    if (::ftruncate(m_fd, length) != 0)
+        return fileResultFromErrno(errno);
+    m_length = length;
+    m_room = length;
     return FileResult::success();
 }
 
@@ -140,14 +162,26 @@ QByteArray JournalFile::readAll(FileResult* failure) const {
 }
 
 void JournalFile::close() {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    if (m_room > m_length && ::ftruncate(m_fd, m_length) == 0)
+        ::fdatasync(m_fd);
+    ::close(m_fd);
     m_fd = -1;
+    m_length = 0;
+    m_room = 0;
+}
+
+void JournalFile::discard() {
+    m_room = m_length;
+    close();
 }
 
 void JournalFile::swap(JournalFile& other) {
     std::swap(m_fd, other.m_fd);
     std::swap(m_path, other.m_path);
+    std::swap(m_length, other.m_length);
+    std::swap(m_room, other.m_room);
 }
 
 } // namespace bb

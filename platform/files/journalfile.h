@@ -25,6 +25,9 @@ bool entryExists(const QString& path);
 
 // A file that only grows, for records that must survive the program: every append goes to the
 // system at once, so a killed program loses nothing written, and sync() puts it on the disk.
+// Room is made ahead in blocks (the file's length grows by kBlock of zeros at a time), so an
+// append neither changes the length nor dirties the inode; the zeros after the last append are
+// cut off when the file is closed, and a reader takes zeros at the end for the end.
 // While it is open this program holds a lock on it, so another running copy of the program
 // leaves it alone; the system drops the lock with the program, however it ends.
 class JournalFile {
@@ -43,18 +46,27 @@ public:
     const QString& path() const { return m_path; }
 
     FileResult append(const QByteArray& bytes);
+    // The data ends at `length` (what a reader found whole): later appends go there.
+    FileResult setLength(qint64 length);
     // Data to the disk (fdatasync).
     FileResult sync();
     // The whole file as it stands.
     QByteArray readAll(FileResult* failure = nullptr) const;
+    // Closed; the zeros of the room made ahead cut off and the file synced.
     void close();
+    // Closed as it is, for a file that was removed.
+    void discard();
     void swap(JournalFile& other);
 
 private:
     FileResult lockAndKeep(int fd, const QString& path, bool* busy);
 
+    static constexpr qint64 kBlock = 64 * 1024;
+
     int m_fd = -1;
     QString m_path;
+    qint64 m_length = 0; // bytes of data
+    qint64 m_room = 0;   // the file's length, zeros after m_length
 };
 
 } // namespace bb

@@ -2,6 +2,7 @@
 
 #include "core/exifdate.h"
 #include "platform/filereaders.h"
+#include "platform/files/openfolder.h"
 
 #include <algorithm>
 

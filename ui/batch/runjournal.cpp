@@ -85,8 +85,16 @@ FileResult RunJournal::keep() {
     return write(journal::kept(), true);
 }
 
-journal::Contents RunJournal::read(FileResult* failure) const {
-    return journal::parse(m_file.readAll(failure));
+journal::Contents RunJournal::read(FileResult* failure) {
+    journal::Contents c = journal::parse(m_file.readAll(failure));
+    // What follows the last whole record (a torn record, the zeros of room made ahead) goes,
+    // so that records written now follow it.
+    if (!c.damaged && (!failure || failure->ok)) {
+        const FileResult cut = m_file.setLength(c.length);
+        if (failure && !cut.ok)
+            *failure = cut;
+    }
+    return c;
 }
 
 void RunJournal::remove() {
@@ -94,7 +102,7 @@ void RunJournal::remove() {
         return;
     // Removed while still locked, so no other copy of the program takes it up in between.
     ::unlink(nameToBytes(m_file.path()).constData());
-    m_file.close();
+    m_file.discard();
     m_unsynced = false;
 }
 

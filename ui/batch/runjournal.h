@@ -40,7 +40,8 @@ public:
     // Synced now, if anything was written since the last sync.
     FileResult sync();
 
-    journal::Contents read(FileResult* failure = nullptr) const;
+    // The journal as it stands; afterwards records are written after its last whole record.
+    journal::Contents read(FileResult* failure = nullptr);
     // The journal is no longer the undo record: the file goes.
     void remove();
     void swap(RunJournal& other);

@@ -55,7 +55,8 @@ int main(int argc, char* argv[]) {
         });
     });
     app.exec();
-    if (!t.prompts.asked.isEmpty() || !QDir(folder).entryList({QStringLiteral("IMG_*")}).isEmpty()) {
+    if (!t.prompts.asked.isEmpty() ||
+        !QDir(folder).entryList({QStringLiteral("IMG_*")}).isEmpty()) {
         std::fprintf(stderr, "batchwindow_probe: not every photo was renamed\n");
         return 1;
     }

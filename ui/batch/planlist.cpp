@@ -112,6 +112,8 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, b
                               .arg(skipped);
     m_summary = new QLabel(m_summaryText, this);
     m_summary->setObjectName(QStringLiteral("Zusammenfassung"));
+    // Its sentences about the dates may be long: broken into lines, not widening the window.
+    m_summary->setWordWrap(true);
 
     m_model = new Model(steps, this);
     m_view = new QTableView(this);

@@ -533,6 +533,32 @@ private slots:
         QCOMPARE(fileEntries(s.dir.path()),
                  QStringList({"0202_0858.jpg", "0305_0941.jpg", "0625_1032.jpg", "0828_1430.jpg"}));
     }
+
+    // No rename without its record: a state folder that cannot be made stops the run before its
+    // first rename, and the report says why.
+    void runStopsWithoutAJournal() {
+        Session s;
+        for (const QString& name : photos(2))
+            writeFileModified(s.path(name), kMinute);
+        s.files->refresh();
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        writeFile(s.path("state-is-a-file"));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(s.path("state-is-a-file")));
+        s.runWith("OKButton");
+        const QString stateFolder = bb::stateFolder();
+        qputenv("XDG_STATE_HOME", saved);
+        QCOMPARE(fileEntries(s.dir.path()),
+                 QStringList({"IMG_0001.jpg", "IMG_0002.jpg", "state-is-a-file"}));
+        QCOMPARE(s.t.prompts.asked.size(), 1);
+        QCOMPARE(s.t.prompts.asked[0].prompt,
+                 QStringLiteral("0 von 2 Dateien wurden umbenannt. Nicht umbenannt:") +
+                     QChar::LineSeparator +
+                     "IMG_0001.jpg → 0828_1430.jpg: nicht umbenannt, die Umbenennung wurde "
+                     "angehalten: Die Aufzeichnung für Undo in " +
+                     stateFolder +
+                     " kann nicht geschrieben werden. Der Ordner wurde nicht gefunden.");
+        QVERIFY(!s.session->canUndo());
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -4,12 +4,15 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +86,7 @@ FileResult JournalFile::lockAndKeep(int fd, const QString& path, bool* busy) {
 
 FileResult JournalFile::create(const QString& path) {
     const int fd = ::open(nameToBytes(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fileResultFromErrno(errno);
     return lockAndKeep(fd, path, nullptr);
@@ -101,16 +104,42 @@ FileResult JournalFile::open(const QString& path, bool* busy) {
     return lockAndKeep(fd, path, busy);
 }
 
+void JournalFile::unmap() {
+    if (m_map)
+        ::munmap(m_map, size_t(m_room));
+    m_map = nullptr;
+}
+
+FileResult JournalFile::makeRoom(qint64 need) {
+    // Twice the room each time, in whole blocks, allocated for real: a full disk says so here,
+    // not by a fault when a record is copied in.
+    const qint64 room = std::max(2 * m_room, need + kBlock) / kBlock * kBlock;
+    unmap();
+    const int e = ::posix_fallocate(m_fd, m_room, room - m_room);
+    if (e != 0 && e != EOPNOTSUPP && e != EINVAL)
+        return fileResultFromErrno(e);
+    if (e != 0 && ::ftruncate(m_fd, room) != 0)
+        return fileResultFromErrno(errno);
+    m_room = room;
+    // Records are copied into the file's pages: no system call each. Room that is not allocated
+    // for real is written with pwrite, which reports a full disk.
+    if (e == 0) {
+        void* map = ::mmap(nullptr, size_t(room), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        m_map = map == MAP_FAILED ? nullptr : static_cast<char*>(map);
+    }
+    return FileResult::success();
+}
+
 FileResult JournalFile::append(const QByteArray& bytes) {
     if (m_length + bytes.size() > m_room) {
-        // The room is allocated for real, so a full disk says so here, not at a later write.
-        const qint64 room = (m_length + bytes.size() + kBlock) / kBlock * kBlock;
-        const int e = ::posix_fallocate(m_fd, m_room, room - m_room);
-        if (e != 0 && e != EOPNOTSUPP && e != EINVAL)
-            return fileResultFromErrno(e);
-        if (e != 0 && ::ftruncate(m_fd, room) != 0)
-            return fileResultFromErrno(errno);
-        m_room = room;
+        const FileResult made = makeRoom(m_length + bytes.size());
+        if (!made.ok)
+            return made;
+    }
+    if (m_map) {
+        std::memcpy(m_map + m_length, bytes.constData(), size_t(bytes.size()));
+        m_length += bytes.size();
+        return FileResult::success();
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -127,6 +156,7 @@ FileResult JournalFile::append(const QByteArray& bytes) {
 }
 
 FileResult JournalFile::setLength(qint64 length) {
+    unmap();
     if (::ftruncate(m_fd, length) != 0)
         return fileResultFromErrno(errno);
     m_length = length;
@@ -164,6 +194,7 @@ QByteArray JournalFile::readAll(FileResult* failure) const {
 void JournalFile::close() {
     if (m_fd < 0)
         return;
+    unmap();
     if (m_room > m_length && ::ftruncate(m_fd, m_length) == 0)
         ::fdatasync(m_fd);
     ::close(m_fd);
@@ -173,6 +204,7 @@ void JournalFile::close() {
 }
 
 void JournalFile::discard() {
+    unmap();
     m_room = m_length;
     close();
 }
@@ -182,6 +214,7 @@ void JournalFile::swap(JournalFile& other) {
     std::swap(m_path, other.m_path);
     std::swap(m_length, other.m_length);
     std::swap(m_room, other.m_room);
+    std::swap(m_map, other.m_map);
 }
 
 } // namespace bb

@@ -25,9 +25,10 @@ bool entryExists(const QString& path);
 
 // A file that only grows, for records that must survive the program: every append goes to the
 // system at once, so a killed program loses nothing written, and sync() puts it on the disk.
-// Room is made ahead in blocks (the file's length grows by kBlock of zeros at a time), so an
-// append neither changes the length nor dirties the inode; the zeros after the last append are
-// cut off when the file is closed, and a reader takes zeros at the end for the end.
+// Room is made ahead (the file's length grows by blocks of zeros, allocated for real) and mapped,
+// so an append is a copy into the file's pages: no system call, no change of length; the pages
+// are the system's, so a killed program loses nothing copied. The zeros after the last append
+// are cut off when the file is closed, and a reader takes zeros at the end for the end.
 // While it is open this program holds a lock on it, so another running copy of the program
 // leaves it alone; the system drops the lock with the program, however it ends.
 class JournalFile {
@@ -60,13 +61,16 @@ public:
 
 private:
     FileResult lockAndKeep(int fd, const QString& path, bool* busy);
+    FileResult makeRoom(qint64 need);
+    void unmap();
 
     static constexpr qint64 kBlock = 64 * 1024;
 
     int m_fd = -1;
     QString m_path;
-    qint64 m_length = 0; // bytes of data
-    qint64 m_room = 0;   // the file's length, zeros after m_length
+    qint64 m_length = 0;   // bytes of data
+    qint64 m_room = 0;     // the file's length, zeros after m_length
+    char* m_map = nullptr; // the file's m_room bytes mapped, or none
 };
 
 } // namespace bb

@@ -45,6 +45,8 @@ public:
     FileResult open(const QString& path, bool* busy = nullptr);
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
+    // Bytes of data, without the room made ahead.
+    qint64 length() const { return m_length; }
 
     FileResult append(const QByteArray& bytes);
     // The data ends at `length` (what a reader found whole): later appends go there.

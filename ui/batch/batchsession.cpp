@@ -19,6 +19,7 @@
 #include "widgets/waitcursor.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 
@@ -121,6 +122,10 @@ void BatchSession::run() {
         return timeFor(folder + name, options);
     };
     m_viewer.paused = 0;
+    // The system makes the hourglass on its first showing, which costs a display a millisecond;
+    // made now, while the dialog opens, it is ready when "OK" starts the run.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
     dialog->exec();
     if (m_ending || !dialog)
         return;

@@ -89,7 +89,7 @@ journal::Contents RunJournal::read(FileResult* failure) {
     journal::Contents c = journal::parse(m_file.readAll(failure));
     // What follows the last whole record (a torn record, the zeros of room made ahead) goes,
     // so that records written now follow it.
-    if (!c.damaged && (!failure || failure->ok)) {
+    if (!c.damaged && (!failure || failure->ok) && c.length != m_file.length()) {
         const FileResult cut = m_file.setLength(c.length);
         if (failure && !cut.ok)
             *failure = cut;

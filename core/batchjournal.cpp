@@ -37,7 +37,7 @@ QByteArray record(char type, const QByteArray& payload) {
 
 // Reads a payload's fields in order; any read past the end marks it bad.
 struct Reader {
-    const QByteArray& bytes;
+    QByteArrayView bytes;
     qsizetype at = 0;
     bool bad = false;
 
@@ -61,7 +61,7 @@ struct Reader {
             bad = true;
             return {};
         }
-        const QByteArray t = bytes.mid(at, n);
+        const QByteArray t = bytes.sliced(at, n).toByteArray();
         at += n;
         return t;
     }
@@ -73,7 +73,7 @@ bool onlyZeros(const QByteArray& bytes, qsizetype from) {
 }
 
 // Applies one record; false when it makes no sense where it stands.
-bool apply(Contents& c, char type, const QByteArray& payload, bool first) {
+bool apply(Contents& c, char type, QByteArrayView payload, bool first) {
     Reader r{payload};
     if (first != (type == 'S'))
         return false;
@@ -188,7 +188,8 @@ Contents parse(const QByteArray& bytes) {
             c.damaged = true;
             return c;
         }
-        if (!apply(c, bytes.at(at), bytes.mid(at + kRecordHead, length), first)) {
+        if (!apply(c, bytes.at(at), QByteArrayView(bytes).sliced(at + kRecordHead, length),
+                   first)) {
             c.damaged = true;
             return c;
         }

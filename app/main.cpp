@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/settingslocation.h"
 #include "platform/translations.h"
+#include "platform/usersettings.h"
 #include "platform/volumes.h"
 #include "ui/mainwindow/form1.h"
 #include "widgets/messageboxes.h"
@@ -83,7 +84,8 @@ int main(int argc, char* argv[]) {
     // long to read as the window takes to appear.
     const QString startFolder =
         command.folder.isEmpty() ? bb::defaultStartFolder(bb::programFolder()) : command.folder;
-    Form1::listStartFolderAhead(startFolder);
+    Form1::listStartFolderAhead(
+        startFolder, bb::UserSettings::load(bb::UserSettings::defaultPath()).weitereFormate());
 
     QApplication::setApplicationName(QStringLiteral("bildbetrachter"));
     QApplication::setApplicationVersion(bb::versionText(bb::buildVersion()).section(' ', 1));

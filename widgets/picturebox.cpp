@@ -13,9 +13,11 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::setPicture(const QImage& picture) {
     m_picture = picture;
-    if (!m_stretch && !m_picture.isNull())
-        resize(clampedSize(qint64(m_picture.width()) + 2 * kBorder,
-                           qint64(m_picture.height()) + 2 * kBorder));
+    // A picture made for device pixels (its ratio set) takes its size in pixels of the window.
+    if (!m_stretch && !m_picture.isNull()) {
+        const QSize own = m_picture.deviceIndependentSize().toSize();
+        resize(clampedSize(qint64(own.width()) + 2 * kBorder, qint64(own.height()) + 2 * kBorder));
+    }
     updateShown();
     update();
 }
@@ -40,11 +42,18 @@ void PictureBox::updateShown() {
         return;
     }
     const QSize inner = size() - QSize(2 * kBorder, 2 * kBorder);
-    if (m_stretch && inner.isValid() && !inner.isEmpty() && inner != m_picture.size())
+    if (m_stretch && inner.isValid() && !inner.isEmpty()) {
+        // Scaled to the screen's device pixels, so a scaled desktop shows it as sharp as 100 %.
+        const qreal dpr = devicePixelRatioF();
+        const QSize device = inner * dpr;
         m_shown = QPixmap::fromImage(
-            m_picture.scaled(inner, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    else
+            device == m_picture.size()
+                ? m_picture
+                : m_picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_shown.setDevicePixelRatio(dpr);
+    } else {
         m_shown = QPixmap::fromImage(m_picture);
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) {
@@ -53,9 +62,16 @@ void PictureBox::resizeEvent(QResizeEvent*) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    // A window moved to a screen of another density: scaled anew for its device pixels.
+    if (m_stretch && !m_shown.isNull() && m_shown.devicePixelRatio() != devicePixelRatioF())
+        updateShown();
     QPainter p(this);
-    if (!m_shown.isNull())
-        p.drawPixmap(kBorder, kBorder, m_shown);
+    if (!m_shown.isNull()) {
+        if (m_stretch)
+            p.drawPixmap(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), m_shown);
+        else
+            p.drawPixmap(kBorder, kBorder, m_shown);
+    }
     // The classic single border: a 2-pixel sunken edge.
     const QRect r = rect();
     const QPalette& pal = palette();

@@ -19,6 +19,8 @@ public:
     void clearPicture();
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage& picture() const { return m_picture; }
+    // The picture as painted, in device pixels (tests: sharp on a scaled screen).
+    QSize shownDeviceSize() const { return m_shown.size(); }
 
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
@@ -33,7 +35,8 @@ protected:
 
 private:
     QImage m_picture;
-    QPixmap m_shown; // the picture as painted, scaled to the inner size when stretched
+    // The picture as painted; stretched, scaled to the inner size in device pixels.
+    QPixmap m_shown;
     bool m_stretch = false;
     void updateShown();
 };

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kFilePattern = QStringLiteral("*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*.gif");
-
 template <typename W>
 W* place(W* widget, const QString& name, int left, int top, int width, int height,
          const QString& tooltip = QString()) {
@@ -44,11 +42,12 @@ W* place(W* widget, const QString& name, int left, int top, int width, int heigh
 
 } // namespace
 
-void Form1::listStartFolderAhead(const QString& folder) {
+void Form1::listStartFolderAhead(const QString& folder, bool weitereFormate) {
     // As Dir1 and File1 will ask for them: Dir1_Change hands File1 the path Dir1 made current.
     const QString path = bb::DirListBox::cleanedPath(folder);
     bb::listAhead({{bb::DirListBox::subfolderPattern(path), bb::ListFlag::Folders},
-                   {bb::FileListBox::listingPattern(path, kFilePattern), bb::ListFlag::Files}});
+                   {bb::FileListBox::listingPattern(path, filePattern(weitereFormate)),
+                    bb::ListFlag::Files}});
 }
 
 Form1::Form1(const bb::Services& services, QWidget* parent)
@@ -137,7 +136,7 @@ void Form1::createControls() {
     File1 = place(new bb::FileListBox(this), QStringLiteral("File1"), 8, 176, 169, 253,
                   QStringLiteral("Die gewünschte Datei wählen"));
     File1->setAccessibleName(QStringLiteral("Dateien"));
-    File1->setPattern(kFilePattern);
+    File1->setPattern(filePattern(false));
     Spezial = place(new QPushButton(QStringLiteral("_"), this), QStringLiteral("Spezial"), 180, 48,
                     54, 17, QStringLiteral("Stellt einen Unterstrich voran"));
     for (int i = 0; i < 12; ++i) {

@@ -23,6 +23,7 @@ class Form2;
 class frmBatchrename;
 
 namespace bb {
+class UserSettings;
 class BorderedLabel;
 class DirListBox;
 class DriveListBox;
@@ -43,7 +44,8 @@ public:
     void Form_Load();
     // Makes the start folder's two listings (its subfolders, its pictures) on a thread of their
     // own while the toolkit starts, for Form_Load to take. Called once, before the window is made.
-    static void listStartFolderAhead(const QString& folder);
+    // `weitereFormate`: the file list's pattern with the added photo types (the user's settings).
+    static void listStartFolderAhead(const QString& folder, bool weitereFormate = false);
 
     // Shows the file chosen in the file list. The texts are written at once; the picture and the
     // status line's ", Pixel: ..." follow when decoded (at once when decoded before).
@@ -98,6 +100,14 @@ public:
         double size = 0; // points
     };
     const PrinterFont& printerFont() const { return m_printerFont; }
+
+    // The user's display settings (bildbetrachter.conf): upright photos for the viewer's and the
+    // slideshow's decoders, the added photo types for the file list and the slideshow. The file
+    // list is read again when the types changed. Run at start-up, and after the settings change
+    // (form1_display.cpp).
+    void applyDisplaySettings(const bb::UserSettings& settings);
+    // The file list's pattern: the design's, and the added photo types when they are on.
+    static QString filePattern(bool weitereFormate);
 
     // Times a failing start-up step is run in all before it is skipped.
     static constexpr int kStartupAttempts = 3;
@@ -157,6 +167,10 @@ private:
     // The first file shown gives the name field's last name.
     void takeFirstName(QString fileName);
 
+    // Display settings (form1_display.cpp).
+    // A FILE argument the list does not hold: a photo type switched off is explained.
+    void startFileNotListed(const QString& wanted);
+
     // Name field and its helper buttons (form1_namefield.cpp).
     void Aendern_Click();
     void Datum_Click();
@@ -188,6 +202,9 @@ private:
     PrinterFont m_printerFont;
     bool m_ending = false;
     bool m_loaded = false;
+    // The display settings last applied (bildbetrachter.conf).
+    bool m_exifDrehen = true;
+    bool m_weitereFormate = false;
     // The other windows, made on first touch; the feature runs this window owns.
     QPointer<Form2> m_form2;
     QPointer<frmBatchrename> m_batchDialog;

@@ -5,6 +5,7 @@
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
+#include "platform/usersettings.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
@@ -24,6 +25,8 @@ void Form1::Form_Load() {
     if (m_loaded)
         return;
     m_loaded = true;
+    // The user's own settings first: they decide which pictures the file list holds.
+    applyDisplaySettings(bb::UserSettings::load(bb::UserSettings::defaultPath()));
     const QString folder =
         m_services.startFolder.isEmpty() ? m_services.programFolder : m_services.startFolder;
 
@@ -61,7 +64,8 @@ void Form1::Form_Load() {
 
 void Form1::showStartFile() {
     // A file named on the command line is shown as a click on it would show it; one the list
-    // does not hold (not a picture, hidden) leaves its folder open with nothing chosen.
+    // does not hold (not a picture, hidden) leaves its folder open with nothing chosen; a photo
+    // type switched off says so.
     if (m_services.startFile.isEmpty())
         return;
     // By the names' text, which keeps bytes that are no valid UTF-8; QFileInfo would not.
@@ -74,6 +78,7 @@ void Form1::showStartFile() {
             return;
         }
     }
+    startFileNotListed(wanted);
 }
 
 void Form1::runStartupStep(const std::function<void()>& step) {

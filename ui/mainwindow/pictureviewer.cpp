@@ -4,7 +4,7 @@
 #include "core/statusline.h"
 #include "imaging/pictureloader.h"
 #include "platform/fileservice.h"
-#include "ui/common/probefile.h"
+#include "ui/common/photoprobe.h"
 #include "ui/viewerstate.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/filelistbox.h"
@@ -44,7 +44,20 @@ PictureViewer::PictureViewer(ViewerState& viewer, const Controls& controls, Room
 PictureViewer::~PictureViewer() = default;
 
 void PictureViewer::readHeaderSize(const QString& path) {
-    applyProbe(probeFile(path), m_viewer, *m_c.Infos);
+    applyPhotoProbe(probePhoto(path, m_options), m_viewer, *m_c.Infos);
+}
+
+void PictureViewer::setPictureOptions(const PictureOptions& options) {
+    // Unchanged options keep the decodes made, and a decode function a test gave.
+    if (options.upright == m_options.upright)
+        return;
+    m_options = options;
+    m_decoder.setPictureOptions(options);
+}
+
+QSize PictureViewer::devicePixels(QSize logical) const {
+    // Decoded for the screen's device pixels, so that a scaled desktop shows it as sharp as 100 %.
+    return logical * m_c.Open->devicePixelRatioF();
 }
 
 void PictureViewer::setHourglass(bool on) {
@@ -63,18 +76,18 @@ PictureViewer::DecodePlan PictureViewer::decodePlan(const QString& pfad, qint64 
         in.bildhoehe = hoehe;
         in.fitTicked = m_c.Fit->isChecked();
         if (in.bildbreite <= 0 || in.bildhoehe <= 0)
-            in.decodedSize = pictureSize(pfad);
+            in.decodedSize = pictureFacts(pfad, m_options).upright();
         plan.fit = fitFrame(in);
         plan.forFrame = true;
         plan.decode = true;
         // A stretched frame shows the picture at its inner size: decoded straight to it.
         if (plan.fit.stretch)
-            plan.target = insideOf(QSize(plan.fit.frameWidth, plan.fit.frameHeight));
+            plan.target = devicePixels(insideOf(QSize(plan.fit.frameWidth, plan.fit.frameHeight)));
     } else if (m_c.Check1->isChecked()) {
         const double aspect = hoehe > 0 ? double(breite) / double(hoehe) : 0;
         const QSize preview = aspect != 0 ? previewBox(aspect) : kPreviewDesignSize;
         plan.decode = true;
-        plan.target = insideOf(preview);
+        plan.target = devicePixels(insideOf(preview));
     }
     return plan;
 }
@@ -167,7 +180,7 @@ void PictureViewer::load() {
         m_c.Open->setStretch(plan.fit.stretch);
         if (plan.fit.stretch) {
             m_c.Open->resize(plan.fit.frameWidth, plan.fit.frameHeight);
-            target = insideOf(m_c.Open->size());
+            target = devicePixels(insideOf(m_c.Open->size()));
         }
     } else if (aspect != 0) {
         m_c.Image1->resize(previewBox(aspect));
@@ -254,9 +267,9 @@ void PictureViewer::prefetchEntry(int index) {
     if (index < 0 || index >= m_c.File1->listCount())
         return;
     const QString path = joinPath(m_c.File1->folder(), m_c.File1->item(index));
-    const ProbeResult probe = probeFile(path);
-    const DecodePlan plan =
-        decodePlan(path, probe.sizeFound ? probe.width : 0, probe.sizeFound ? probe.height : 0);
+    const PhotoProbe photo = probePhoto(path, m_options);
+    const bool sized = photo.probe.sizeFound;
+    const DecodePlan plan = decodePlan(path, sized ? photo.width() : 0, sized ? photo.height() : 0);
     if (plan.decode)
         m_decoder.prefetch(path, plan.target);
 }

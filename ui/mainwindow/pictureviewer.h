@@ -69,6 +69,8 @@ public:
     bool waitForPicture(int timeoutMs);
     void setDecodeFunction(DecodeFunction decode);
     const PictureDecoder& decoder() const { return m_decoder; }
+    // How pictures are decoded from now on (Anzeige/ExifDrehen); the probe turns its size alike.
+    void setPictureOptions(const PictureOptions& options);
 
     // How long the window's size must stay still before the picture is fitted to it anew.
     static constexpr int kResizeSettleMs = 40;
@@ -95,10 +97,12 @@ private:
     void prefetchNeighbours();
     void prefetchEntry(int index); // decodes the entry ahead of need, at the size it will show
     void setHourglass(bool on);
+    QSize devicePixels(QSize logical) const;
 
     ViewerState& m_viewer;
     Controls m_c;
     Room m_room;
+    PictureOptions m_options;
     // A window dragged to a new size sends a burst of resizes; the picture follows the last.
     QTimer m_resizeTimer;
 

@@ -1,12 +1,13 @@
 // The slideshow: every *.jpg of the file list's folder over the whole screen, seven seconds each.
 #include "ui/slideshow/slideshowrun.h"
 
+#include "imaging/photoformats.h"
 #include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 #include "platform/visibletext.h"
-#include "ui/common/probefile.h"
+#include "ui/common/photoprobe.h"
 #include "ui/slideshow/form2.h"
 #include "ui/slideshow/screensaver.h"
 #include "ui/viewerstate.h"
@@ -88,13 +89,14 @@ void SlideshowRun::start(Show& show, QScreen* screen, const QString& folder) {
     setPair(w->textobenrechts, w->textobenrechtsw, folder);
 
     show.folder = slideFolderText(folder, folderSeparator());
-    show.current = show.listing.first(show.folder + QStringLiteral("*.jpg"));
+    show.current = show.listing.first(show.folder + slidePattern());
 
     if (!m_decoder) {
         m_decoder = new PictureDecoder(this);
         m_decoder->setObjectName(QStringLiteral("slideshowDecoder"));
         // Only the next picture is kept; the shown one belongs to the window alone.
         m_decoder->setCacheLimits(1, std::numeric_limits<qint64>::max());
+        m_decoder->setPictureOptions(m_options);
     }
     if (!m_screenSaver)
         m_screenSaver = new ScreenSaverInhibitor(this);
@@ -104,7 +106,7 @@ void SlideshowRun::start(Show& show, QScreen* screen, const QString& folder) {
 bool SlideshowRun::showPicture(Show& show) {
     Form2* w = show.window;
     const QString path = show.folder + show.current;
-    applyProbe(probeFile(path), m_viewer, *m_infos);
+    applyPhotoProbe(probePhoto(path, m_options), m_viewer, *m_infos);
     const qint64 W = m_viewer.bildbreite;
     const qint64 H = m_viewer.bildhoehe;
     w->Bild->clearPicture();
@@ -142,9 +144,9 @@ void SlideshowRun::prefetchNext(Show& show, const QString& next, qint64 W, qint6
     // The next picture is placed by its own header, or by this one's sizes when its header gives
     // none, as its pass will do.
     const QString nextPath = show.folder + next;
-    const ProbeResult probe = probeFile(nextPath, folderSeparator());
-    const qint64 nextW = probe.sizeFound ? probe.width : W;
-    const qint64 nextH = probe.sizeFound ? probe.height : H;
+    const PhotoProbe probe = probePhoto(nextPath, m_options);
+    const qint64 nextW = probe.probe.sizeFound ? probe.width() : W;
+    const qint64 nextH = probe.probe.sizeFound ? probe.height() : H;
     const QSize nextSize = placement(show, nextW, nextH, nextPath).decodeSize();
     m_decoder->prefetch(nextPath, nextSize.isValid() ? nextSize * dpr : nextSize);
     show.prefetched = nextPath;
@@ -173,8 +175,22 @@ SlidePlacement SlideshowRun::placement(const Show& show, qint64 W, qint64 H,
     // fits.
     SlidePlacement p = slidePlacement(show.sw, show.sh, W, H);
     if (p.fit == SlidePlacement::Fit::Decoded || p.fit == SlidePlacement::Fit::Fits)
-        p = slidePlacement(show.sw, show.sh, W, H, pictureSize(path));
+        p = slidePlacement(show.sw, show.sh, W, H, pictureFacts(path, m_options).upright());
     return p;
+}
+
+void SlideshowRun::setPictureOptions(const PictureOptions& options) {
+    if (options.upright == m_options.upright)
+        return;
+    m_options = options;
+    if (m_decoder)
+        m_decoder->setPictureOptions(options);
+}
+
+QString SlideshowRun::slidePattern() const {
+    // The added photo types join the JPEGs in the listing's one order.
+    return m_addedFormats ? QStringLiteral("*.jpg;") + addedPicturePattern()
+                          : QStringLiteral("*.jpg");
 }
 
 QImage SlideshowRun::decoded(const QString& path, QSize size) {

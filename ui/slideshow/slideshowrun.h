@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/slideshow.h"
+#include "imaging/pictureloader.h"
 #include "platform/fileservice.h"
 
 #include <QObject>
@@ -53,6 +54,13 @@ public:
 
     static constexpr double kSecondsPerPicture = 7;
 
+    // How pictures are decoded (Anzeige/ExifDrehen): upright, their placement by the upright size.
+    void setPictureOptions(const PictureOptions& options);
+    // Anzeige/WeitereFormate: the added photo types are shown beside the JPEGs.
+    void setAddedFormats(bool on) { m_addedFormats = on; }
+    // The listing pattern of one show: "*.jpg", and the added types when they are on.
+    QString slidePattern() const;
+
 signals:
     // Raised by end(), for the waits under way.
     void ended();
@@ -91,6 +99,8 @@ private:
     PictureDecoder* m_decoder = nullptr; // the next picture, during the wait; made by a first show
     ScreenSaverInhibitor* m_screenSaver = nullptr;
     bool m_ending = false;
+    PictureOptions m_options;
+    bool m_addedFormats = false;
 };
 
 } // namespace bb

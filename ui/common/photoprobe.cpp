@@ -55,11 +55,21 @@ PhotoProbe probePhoto(const QString& path, const PictureOptions& options) {
     const int want = probeReadSize(ext);
     if (want == 0) {
         photo.probe = probeHeader(ext, {});
+        if (!isAddedPictureExtension(ext))
+            return photo;
         // HEIF, AVIF and RAW state their size in their container, already turned.
-        if (isAddedPictureExtension(ext)) {
-            const QSize size = photoProbeSize(path);
-            if (size.isValid() && !size.isEmpty())
-                photo.probe = withPhotoSize(photo.probe, size);
+        const QSize size = photoProbeSize(path);
+        if (size.isValid() && !size.isEmpty()) {
+            photo.probe = withPhotoSize(photo.probe, size);
+            return photo;
+        }
+        // PNG, TIFF and WebP keep the design's empty suffix, but are sized by their own header
+        // (upright), not by the picture probed before, which the slideshow would stretch them to.
+        const QSize upright = pictureFacts(path, options).upright();
+        if (upright.isValid() && !upright.isEmpty()) {
+            photo.probe.sizeFound = true;
+            photo.probe.width = upright.width();
+            photo.probe.height = upright.height();
         }
         return photo;
     }

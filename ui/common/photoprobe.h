@@ -16,7 +16,8 @@ struct ViewerState;
 
 struct PhotoProbe {
     // The design's probe; for HEIF, AVIF and RAW the size of the picture as their container
-    // turns it, in the design's suffix form (" (heic: 3024 x 4032)").
+    // turns it, in the design's suffix form (" (heic: 3024 x 4032)"); for PNG, TIFF and WebP the
+    // upright size from their header, with the design's suffix (" (png:)").
     ProbeResult probe;
     // The EXIF orientation the loader applies with the options given (1 when off, for HEIF and
     // RAW, and where the probe found no size).

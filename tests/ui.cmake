@@ -32,3 +32,12 @@ endif()
 target_compile_definitions(tst_batchsession PRIVATE BB_PHOTO_CORPUS="${BB_PHOTO_CORPUS}")
 bb_add_test(tst_form1_photos SOURCES tst_form1_photos.cpp support/viewer.h support/testmain.h LIBS bb_ui)
 target_compile_definitions(tst_form1_photos PRIVATE BB_PHOTO_CORPUS="${BB_PHOTO_CORPUS}")
+# The main window on scaled screens: 125 % on 1366 x 768, 150 % on 1280 x 720 (1920 x 1080 at
+# 150 %), 200 %.
+foreach(scale 125 150 200)
+  set(screen_125 screen-1366x768-dpr1.25.json)
+  set(screen_150 screen-1280x720-dpr1.5.json)
+  set(screen_200 screen-2048x1536-dpr2.json)
+  bb_add_test(tst_form1_hidpi_${scale} SOURCES tst_form1_hidpi.cpp support/viewer.h support/testmain.h LIBS bb_ui)
+  target_compile_definitions(tst_form1_hidpi_${scale} PRIVATE BB_SCREEN="${screen_${scale}}")
+endforeach()

@@ -23,12 +23,12 @@ class ScreenSaverInhibitor;
 struct Services;
 struct ViewerState;
 
-// The slideshow: every *.jpg of a folder over the whole screen in the slideshow window, seven
-// seconds each, with pause. The main window owns one and hands it each click of "Diaschau"; the
-// show runs inside that click, letting events run while it waits, so a show may even start
-// another inside its wait. The values of one show live on the stack of its run(); what outlives
-// a show is the decoder that makes the next picture ready during a wait, and the screen-saver
-// inhibitor, held from the start of each show to its end.
+// The slideshow: every *.jpg of a folder (and the added photo types when they are on) over the
+// whole screen in the slideshow window, seven seconds each, with pause. The main window owns one
+// and hands it each click of "Diaschau"; the show runs inside that click, letting events run while
+// it waits, so a show may even start another inside its wait. The values of one show live on the
+// stack of its run(); what outlives a show is the decoder that makes the next picture ready during
+// a wait, and the screen-saver inhibitor, held from the start of each show to its end.
 class SlideshowRun : public QObject {
     Q_OBJECT
 public:

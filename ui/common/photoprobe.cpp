@@ -9,7 +9,11 @@
 #include "ui/viewerstate.h"
 #include "widgets/borderedlabel.h"
 
+#include "imaging/picturedecoder.h"
+
 #include <QByteArray>
+
+#include <array>
 
 namespace bb {
 
@@ -47,6 +51,36 @@ ProbeResult withPhotoSize(ProbeResult probe, QSize size) {
     return probe;
 }
 
+// The size of an added type's picture, read from its container once per file as it stands: the
+// viewer probes a neighbour ahead of need and again when it is shown, and the container of a
+// 200-megapixel phone photo (hundreds of tiles) takes some 30 ms to read. Window thread only.
+QSize addedTypeSize(const QString& path, const PictureOptions& options, bool& fromContainer) {
+    struct Kept {
+        DecodeKey key;
+        bool upright = true;
+        QSize size;
+        bool fromContainer = false;
+    };
+    static std::array<Kept, 8> kept;
+    static size_t next = 0;
+    const DecodeKey key = decodeKeyFor(path, QSize());
+    for (const Kept& k : kept) {
+        if (key.bytes >= 0 && k.key == key && k.upright == options.upright) {
+            fromContainer = k.fromContainer;
+            return k.size;
+        }
+    }
+    // HEIF, AVIF and RAW state their size in their container, already turned; PNG, TIFF and WebP
+    // in their header, turned here as the loader will turn them.
+    QSize size = photoProbeSize(path);
+    fromContainer = size.isValid();
+    if (!fromContainer)
+        size = pictureFacts(path, options).upright();
+    if (key.bytes >= 0)
+        kept[next++ % kept.size()] = {key, options.upright, size, fromContainer};
+    return size;
+}
+
 } // namespace
 
 PhotoProbe probePhoto(const QString& path, const PictureOptions& options) {
@@ -57,20 +91,19 @@ PhotoProbe probePhoto(const QString& path, const PictureOptions& options) {
         photo.probe = probeHeader(ext, {});
         if (!isAddedPictureExtension(ext))
             return photo;
-        // HEIF, AVIF and RAW state their size in their container, already turned.
-        const QSize size = photoProbeSize(path);
-        if (size.isValid() && !size.isEmpty()) {
+        bool fromContainer = false;
+        const QSize size = addedTypeSize(path, options, fromContainer);
+        if (!size.isValid() || size.isEmpty())
+            return photo;
+        if (fromContainer) {
             photo.probe = withPhotoSize(photo.probe, size);
             return photo;
         }
         // PNG, TIFF and WebP keep the design's empty suffix, but are sized by their own header
         // (upright), not by the picture probed before, which the slideshow would stretch them to.
-        const QSize upright = pictureFacts(path, options).upright();
-        if (upright.isValid() && !upright.isEmpty()) {
-            photo.probe.sizeFound = true;
-            photo.probe.width = upright.width();
-            photo.probe.height = upright.height();
-        }
+        photo.probe.sizeFound = true;
+        photo.probe.width = size.width();
+        photo.probe.height = size.height();
         return photo;
     }
     QByteArray head(want, Qt::Uninitialized);

@@ -1,0 +1,341 @@
+#include "imaging/heif/heifimageplugin.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QImageReader>
+#include <QVariant>
+#include <QVector>
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace bb::heif {
+
+namespace {
+
+const QByteArray kFormat = QByteArrayLiteral("heif");
+
+// Sides beyond this are refused by libheif itself, before our budget is asked.
+constexpr int kMaxSide = 65535;
+
+void initOnce() {
+    static const bool done = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+// libheif reads the file through the device, seeking past the image data until it decodes.
+struct DeviceReader {
+    QIODevice* device;
+    qint64 start;
+};
+
+int64_t readerPosition(void* user) {
+    auto* r = static_cast<DeviceReader*>(user);
+    return r->device->pos() - r->start;
+}
+
+int readerRead(void* data, size_t size, void* user) {
+    auto* r = static_cast<DeviceReader*>(user);
+    return r->device->read(static_cast<char*>(data), qint64(size)) == qint64(size) ? 0 : 1;
+}
+
+int readerSeek(int64_t position, void* user) {
+    auto* r = static_cast<DeviceReader*>(user);
+    return r->device->seek(r->start + position) ? 0 : 1;
+}
+
+heif_reader_grow_status readerWait(int64_t target, void* user) {
+    auto* r = static_cast<DeviceReader*>(user);
+    return r->start + target <= r->device->size() ? heif_reader_grow_status_size_reached
+                                                  : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader kReader = {1, readerPosition, readerRead, readerSeek, readerWait};
+
+using Context = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
+using Handle = std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)>;
+
+// The file's container, read; its primary image's handle, or null.
+struct Opened {
+    Context context{nullptr, heif_context_free};
+    Handle handle{nullptr, heif_image_handle_release};
+    DeviceReader reader{nullptr, 0};
+};
+
+bool open(QIODevice* device, Opened& o) {
+    if (!device || device->isSequential() || !looksLikeHeif(device->peek(64)))
+        return false;
+    initOnce();
+    o.reader = {device, device->pos()};
+    o.context.reset(heif_context_alloc());
+    if (!o.context)
+        return false;
+    heif_context_set_maximum_image_size_limit(o.context.get(), kMaxSide);
+    if (heif_context_read_from_reader(o.context.get(), &kReader, &o.reader, nullptr).code !=
+        heif_error_Ok)
+        return false;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_get_primary_image_handle(o.context.get(), &handle).code != heif_error_Ok ||
+        !handle)
+        return false;
+    o.handle.reset(handle);
+    return true;
+}
+
+quint32 be(const QByteArray& b, qsizetype at, int bytes) {
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+// The boxes inside `b` from `at` to `end`: type and the range of each box's contents.
+struct Box {
+    QByteArray type;
+    qsizetype body = 0;
+    qsizetype end = 0;
+};
+
+QVector<Box> boxes(const QByteArray& b, qsizetype at, qsizetype end) {
+    QVector<Box> out;
+    while (at + 8 <= end && out.size() < 4096) {
+        qint64 size = be(b, at, 4);
+        qsizetype head = 8;
+        if (size == 1) {
+            if (at + 16 > end)
+                break;
+            size = qint64(be(b, at + 8, 4)) << 32 | be(b, at + 12, 4);
+            head = 16;
+        } else if (size == 0) {
+            size = end - at;
+        }
+        if (size < head || size > end - at)
+            break;
+        out.append({b.mid(at + 4, 4), at + head, qsizetype(at + size)});
+        at += qsizetype(size);
+    }
+    return out;
+}
+
+// The quarter turns of the primary item's irot property, read from the file's meta box: libheif
+// 1.15 turns the decoded picture by it, but its stated size only when the file lists the
+// rotation after the size. -1 when there is none or the box cannot be read.
+int primaryQuarterTurns(QIODevice* device, qint64 start) {
+    constexpr qint64 kMaxMetaBytes = 4 * 1024 * 1024;
+    qint64 pos = start;
+    for (int i = 0; i < 64; ++i) {
+        if (!device->seek(pos))
+            return -1;
+        const QByteArray h = device->read(16);
+        if (h.size() < 8)
+            return -1;
+        qint64 size = be(h, 0, 4);
+        if (size == 1 && h.size() == 16)
+            size = qint64(be(h, 8, 4)) << 32 | be(h, 12, 4);
+        if (size < 8)
+            return -1;
+        if (h.mid(4, 4) != "meta") {
+            pos += size;
+            continue;
+        }
+        if (size > kMaxMetaBytes || !device->seek(pos))
+            return -1;
+        const QByteArray meta = device->read(size);
+        if (meta.size() != size)
+            return -1;
+        quint32 primary = 0;
+        QByteArray ipco, ipma;
+        QVector<Box> properties;
+        qsizetype ipmaAt = -1, ipmaEnd = -1;
+        for (const Box& box : boxes(meta, 12, meta.size())) { // after the header, version, flags
+            if (box.type == "pitm" && box.body + 4 <= box.end)
+                primary = quint8(meta[box.body]) == 0 ? be(meta, box.body + 4, 2)
+                          : box.body + 8 <= box.end   ? be(meta, box.body + 4, 4)
+                                                      : 0;
+            if (box.type != "iprp")
+                continue;
+            for (const Box& in : boxes(meta, box.body, box.end)) {
+                if (in.type == "ipco")
+                    properties = boxes(meta, in.body, in.end);
+                else if (in.type == "ipma")
+                    ipmaAt = in.body, ipmaEnd = in.end;
+            }
+        }
+        if (primary == 0 || ipmaAt < 0 || ipmaAt + 8 > ipmaEnd)
+            return -1;
+        const int version = quint8(meta[ipmaAt]);
+        const bool wide = (quint8(meta[ipmaAt + 3]) & 1) != 0;
+        const quint32 entries = be(meta, ipmaAt + 4, 4);
+        qsizetype p = ipmaAt + 8;
+        for (quint32 e = 0; e < entries; ++e) {
+            const int idBytes = version < 1 ? 2 : 4;
+            if (p + idBytes + 1 > ipmaEnd)
+                return -1;
+            const quint32 item = be(meta, p, idBytes);
+            const int count = quint8(meta[p + idBytes]);
+            p += idBytes + 1;
+            for (int a = 0; a < count; ++a) {
+                const int bytes = wide ? 2 : 1;
+                if (p + bytes > ipmaEnd)
+                    return -1;
+                const quint32 index = be(meta, p, bytes) & (wide ? 0x7FFF : 0x7F);
+                p += bytes;
+                if (item == primary && index >= 1 && index <= quint32(properties.size())) {
+                    const Box& prop = properties[int(index - 1)];
+                    if (prop.type == "irot" && prop.body < prop.end)
+                        return quint8(meta[prop.body]) & 3;
+                }
+            }
+        }
+        return 0;
+    }
+    return -1;
+}
+
+HeifFacts factsOf(const heif_image_handle* handle, QIODevice* device, qint64 start) {
+    HeifFacts f;
+    f.size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const QSize ispe(heif_image_handle_get_ispe_width(handle),
+                     heif_image_handle_get_ispe_height(handle));
+    if (f.size == ispe && ispe.width() != ispe.height() &&
+        primaryQuarterTurns(device, start) % 2 == 1)
+        f.size.transpose(); // a quarter turn the stated size does not show yet
+    f.bitsPerPixel = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
+    f.alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    f.readable = f.size.width() > 0 && f.size.height() > 0;
+    return f;
+}
+
+} // namespace
+
+bool looksLikeHeif(const QByteArray& head) {
+    if (head.size() < 12 || head.mid(4, 4) != "ftyp")
+        return false;
+    return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()),
+                               int(head.size())) == heif_filetype_yes_supported;
+}
+
+HeifFacts heifFacts(QIODevice* device) {
+    Opened o;
+    const qint64 start = device ? device->pos() : 0;
+    HeifFacts f;
+    if (open(device, o))
+        f = factsOf(o.handle.get(), device, start);
+    if (device && !device->isSequential())
+        device->seek(start);
+    return f;
+}
+
+qint64 heifDecodeCost(const HeifFacts& f, QSize target) {
+    // The decoder's YUV planes (at most 4:4:4, two bytes a sample above 8 bits), a grid's
+    // assembled planes beside the tiles, and the RGBA picture.
+    const double pixels = double(f.size.width()) * f.size.height();
+    const double planes = f.bitsPerPixel > 8 ? 6 : 3;
+    double cost = pixels * (planes + 4 + (f.alpha ? 2 : 0));
+    if (target.isValid() && !target.isEmpty())
+        cost += double(target.width()) * target.height() * 4;
+    return cost > 9.0e18 ? qint64(9.0e18) : qint64(cost);
+}
+
+bool HeifHandler::canRead(QIODevice* device) {
+    return device && looksLikeHeif(device->peek(64));
+}
+
+bool HeifHandler::canRead() const {
+    if (!canRead(device()))
+        return false;
+    setFormat(kFormat);
+    return true;
+}
+
+bool HeifHandler::read(QImage* image) {
+    Opened o;
+    if (!open(device(), o))
+        return false;
+    const HeifFacts facts = factsOf(o.handle.get(), device(), o.reader.start);
+    if (!facts.readable)
+        return false;
+    // Our plugin weighs its decode itself: it may be read without the loader.
+    const bool scaled = m_scaledSize.isValid() && !m_scaledSize.isEmpty();
+    if (heifDecodeCost(facts, scaled ? m_scaledSize : QSize()) >
+        qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+        return false;
+    std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
+        heif_decoding_options_alloc(), heif_decoding_options_free);
+    options->convert_hdr_to_8bit = 1; // the screen shows 8 bits; libheif brings 10 and 12 down
+    options->ignore_transformations = 0;
+    heif_image* decoded = nullptr;
+    const heif_chroma chroma =
+        facts.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+    if (heif_decode_image(o.handle.get(), &decoded, heif_colorspace_RGB, chroma, options.get())
+                .code != heif_error_Ok ||
+        !decoded)
+        return false;
+    int stride = 0;
+    const uint8_t* pixels =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int h = heif_image_get_height(decoded, heif_channel_interleaved);
+    if (!pixels || w <= 0 || h <= 0 || stride <= 0) {
+        heif_image_release(decoded);
+        return false;
+    }
+    const QImage::Format format = !facts.alpha ? QImage::Format_RGB888
+                                  : heif_image_handle_is_premultiplied_alpha(o.handle.get())
+                                      ? QImage::Format_RGBA8888_Premultiplied
+                                      : QImage::Format_RGBA8888;
+    // The decoder's own pixels, no copy; released with the last image that shares them.
+    const QImage wrapped(
+        pixels, w, h, stride, format,
+        [](void* img) { heif_image_release(static_cast<heif_image*>(img)); }, decoded);
+    if (scaled && m_scaledSize != wrapped.size())
+        *image = wrapped.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        *image = wrapped;
+    return !image->isNull();
+}
+
+QVariant HeifHandler::option(ImageOption option) const {
+    if (option == Size) {
+        if (!m_probed) {
+            m_probed = true;
+            m_facts = heifFacts(device());
+        }
+        return m_facts.readable ? QVariant(m_facts.size) : QVariant();
+    }
+    if (option == ScaledSize)
+        return m_scaledSize;
+    return {};
+}
+
+void HeifHandler::setOption(ImageOption option, const QVariant& value) {
+    if (option == ScaledSize)
+        m_scaledSize = value.toSize();
+}
+
+bool HeifHandler::supportsOption(ImageOption option) const {
+    return option == Size || option == ScaledSize;
+}
+
+} // namespace bb::heif
+
+QImageIOPlugin::Capabilities HeifImagePlugin::capabilities(QIODevice* device,
+                                                           const QByteArray& format) const {
+    if (format == bb::heif::kFormat)
+        return CanRead;
+    if (!format.isEmpty() || !device || !device->isReadable())
+        return {};
+    return bb::heif::HeifHandler::canRead(device) ? CanRead : Capabilities();
+}
+
+QImageIOHandler* HeifImagePlugin::create(QIODevice* device, const QByteArray& format) const {
+    auto* handler = new bb::heif::HeifHandler;
+    handler->setDevice(device);
+    handler->setFormat(format.isEmpty() ? bb::heif::kFormat : format);
+    return handler;
+}

@@ -1,0 +1,275 @@
+#include "imaging/raw/rawimageplugin.h"
+
+#include "imaging/orientation.h"
+#include "platform/files/namebytes.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QImage>
+#include <QImageReader>
+#include <QVariant>
+
+#include <libraw/libraw.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace bb::raw {
+
+namespace {
+
+const QByteArray kFormat = QByteArrayLiteral("raw");
+
+// A RAW file larger than this is no photo: the largest cameras write about 200 MB.
+constexpr qint64 kMaxRawFileBytes = 512LL * 1024 * 1024;
+
+// LibRaw reports damaged data on stderr unless told otherwise; a picture that cannot be shown
+// says so in the window.
+// A read past the file's end or into damaged data: set, the decode counts as failed.
+void quietData(void* data, const char*, const int) {
+    if (data)
+        *static_cast<bool*>(data) = true;
+}
+void quietMemory(void*, const char*, const char*) {}
+
+// The file being read: a decode nobody wants any more stops at LibRaw's next progress step,
+// where the device (which fails every read once stopped) is asked for a byte.
+int progress(void* data, LibRaw_progress, int, int) {
+    auto* device = static_cast<QIODevice*>(data);
+    if (!device)
+        return 0;
+    char c;
+    return device->peek(&c, 1) < 0 ? 1 : 0;
+}
+
+std::unique_ptr<LibRaw> newLibRaw(QIODevice* device = nullptr, bool* damaged = nullptr) {
+    auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
+    raw->set_dataerror_handler(quietData, damaged);
+    raw->set_memerror_handler(quietMemory, nullptr);
+    raw->set_progress_handler(progress, device);
+    return raw;
+}
+
+RawFacts factsOf(LibRaw& raw, qint64 fileBytes) {
+    RawFacts f;
+    const libraw_image_sizes_t& s = raw.imgdata.sizes;
+    if (s.width == 0 || s.height == 0 || raw.imgdata.idata.colors < 1)
+        return f;
+    double w = s.width, h = s.height;
+    // As dcraw stretches non-square pixels.
+    if (s.pixel_aspect > 0 && s.pixel_aspect < 1)
+        h = std::floor(h / s.pixel_aspect + 0.5);
+    else if (s.pixel_aspect > 1)
+        w = std::floor(w * s.pixel_aspect + 0.5);
+    f.flip = s.flip;
+    f.size = QSize(int(w), int(h));
+    if (f.flip & 4)
+        f.size.transpose();
+    f.sensor = QSize(s.raw_width, s.raw_height);
+    // Sensor data is at least a bit a sample, lossy compressed ones included: a file far smaller
+    // holds metadata only (cameras' sample files with the image data cut out), and LibRaw would
+    // "decode" the missing data as a blank picture.
+    f.hasData = fileBytes >= qint64(s.raw_width) * s.raw_height / 8;
+    const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
+    if (t.twidth > 0 && t.theight > 0 && t.tlength > 0)
+        f.preview = QSize(t.twidth, t.theight);
+    f.readable = true;
+    return f;
+}
+
+// LibRaw's flip as EXIF orientation, for the preview, which is stored as the sensor is.
+int orientationOfFlip(int flip) {
+    switch (flip) {
+    case 3:
+        return 3;
+    case 5:
+        return 8;
+    case 6:
+        return 6;
+    default:
+        return 1;
+    }
+}
+
+qint64 budgetBytes() {
+    return qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+}
+
+} // namespace
+
+bool looksLikeRaw(const QByteArray& h) {
+    if (h.size() < 16)
+        return false;
+    return h.mid(6, 8) == "HEAPCCDR"                                               // Canon CRW
+           || (h.mid(4, 4) == "ftyp" && h.mid(8, 4) == "crx ")                     // Canon CR3
+           || h.startsWith("FUJIFILMCCD-RAW")                                      // Fujifilm RAF
+           || h.startsWith(QByteArrayLiteral("\0MRM"))                             // Minolta MRW
+           || h.startsWith("FOVb")                                                 // Sigma X3F
+           || h.startsWith("IIRO") || h.startsWith("IIRS") || h.startsWith("MMOR") // Olympus
+           || h.startsWith(QByteArrayLiteral("IIU\0"));                            // Panasonic RW2
+}
+
+RawFacts rawFacts(const QString& path) {
+    const std::unique_ptr<LibRaw> raw = newLibRaw();
+    if (raw->open_file(nameToBytes(path).constData()) != LIBRAW_SUCCESS)
+        return {};
+    return factsOf(*raw, QFileInfo(path).size());
+}
+
+RawFacts rawFacts(const QByteArray& file) {
+    const std::unique_ptr<LibRaw> raw = newLibRaw();
+    if (file.isEmpty() || raw->open_buffer(const_cast<char*>(file.constData()),
+                                           size_t(file.size())) != LIBRAW_SUCCESS)
+        return {};
+    return factsOf(*raw, file.size());
+}
+
+qint64 rawDecodeCost(const RawFacts& f, QSize target, qint64 fileBytes) {
+    const bool scaled = target.isValid() && !target.isEmpty();
+    const QSize shown = scaled ? target : f.size;
+    double cost = double(fileBytes);
+    const QSize preview = uprightSize(f.preview, orientationOfFlip(f.flip));
+    if (preview.isValid() && preview.width() >= shown.width() &&
+        preview.height() >= shown.height()) {
+        // The preview, a JPEG or a bitmap, decoded whole and turned.
+        cost += double(preview.width()) * preview.height() * 8;
+    } else {
+        // The sensor's samples, the half-size image of four 16-bit channels, its 8-bit copy
+        // and ours.
+        const double sensor = double(f.sensor.width()) * f.sensor.height();
+        cost += sensor * 2 + sensor / 4 * (8 + 3 + 4) + double(f.size.width()) * f.size.height();
+    }
+    if (scaled)
+        cost += double(target.width()) * target.height() * 4;
+    return cost > 9.0e18 ? qint64(9.0e18) : qint64(cost);
+}
+
+bool RawHandler::canRead(QIODevice* device) {
+    return device && looksLikeRaw(device->peek(32));
+}
+
+bool RawHandler::canRead() const {
+    if (!device() || !device()->isReadable())
+        return false;
+    // Asked for by name ("raw"): a TIFF-based RAW file is only known by LibRaw.
+    if (!canRead(device()) && format() != kFormat)
+        return false;
+    setFormat(kFormat);
+    return true;
+}
+
+bool RawHandler::load() const {
+    if (m_loaded)
+        return m_facts.readable;
+    m_loaded = true;
+    QIODevice* d = device();
+    if (!d || d->isSequential() || d->size() - d->pos() > kMaxRawFileBytes)
+        return false;
+    m_file = d->read(d->size() - d->pos());
+    m_facts = rawFacts(m_file);
+    if (!m_facts.readable)
+        m_file.clear();
+    return m_facts.readable;
+}
+
+bool RawHandler::read(QImage* image) {
+    if (!load() || !m_facts.hasData)
+        return false;
+    const bool scaled = m_scaledSize.isValid() && !m_scaledSize.isEmpty();
+    const QSize shown = scaled ? m_scaledSize : m_facts.size;
+    if (rawDecodeCost(m_facts, m_scaledSize, m_file.size()) > budgetBytes())
+        return false;
+    bool damaged = false;
+    const std::unique_ptr<LibRaw> raw = newLibRaw(device(), &damaged);
+    if (raw->open_buffer(m_file.data(), size_t(m_file.size())) != LIBRAW_SUCCESS)
+        return false;
+    raw->imgdata.params.max_raw_memory_mb = unsigned(std::max<qint64>(1, budgetBytes() >> 20));
+
+    QImage picture;
+    const int orientation = orientationOfFlip(m_facts.flip);
+    const QSize preview = uprightSize(m_facts.preview, orientation);
+    if (preview.isValid() && preview.width() >= shown.width() &&
+        preview.height() >= shown.height() && raw->unpack_thumb() == LIBRAW_SUCCESS) {
+        const libraw_thumbnail_t& t = raw->imgdata.thumbnail;
+        if (t.tformat == LIBRAW_THUMBNAIL_JPEG && t.thumb && t.tlength > 0) {
+            QByteArray jpeg = QByteArray::fromRawData(t.thumb, int(t.tlength));
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "jpeg");
+            reader.setAutoTransform(false); // turned by the RAW's flip, not the preview's EXIF
+            const QSize stored = uprightSize(shown, orientation);
+            if (scaled && stored.width() * 2 <= t.twidth && stored.height() * 2 <= t.theight)
+                reader.setScaledSize(stored);
+            picture = turnedUpright(reader.read(), orientation);
+        } else if (t.tformat == LIBRAW_THUMBNAIL_BITMAP && t.thumb &&
+                   qint64(t.tlength) >= qint64(t.twidth) * t.theight * 3) {
+            const QImage stored(reinterpret_cast<const uchar*>(t.thumb), t.twidth, t.theight,
+                                t.twidth * 3, QImage::Format_RGB888);
+            picture = turnedUpright(stored.copy(), orientation);
+        }
+    }
+    if (picture.isNull()) {
+        raw->imgdata.params.half_size = 1;
+        raw->imgdata.params.use_camera_wb = 1;
+        raw->imgdata.params.output_bps = 8;
+        if (raw->unpack() != LIBRAW_SUCCESS || damaged || raw->dcraw_process() != LIBRAW_SUCCESS)
+            return false;
+        int error = 0;
+        libraw_processed_image_t* out = raw->dcraw_make_mem_image(&error);
+        if (!out)
+            return false;
+        if (out->type == LIBRAW_IMAGE_BITMAP && out->colors == 3 && out->bits == 8 &&
+            out->width > 0 && out->height > 0 &&
+            qint64(out->data_size) >= qint64(out->width) * out->height * 3) {
+            picture =
+                QImage(out->data, out->width, out->height, out->width * 3, QImage::Format_RGB888)
+                    .convertToFormat(QImage::Format_RGB32);
+        }
+        LibRaw::dcraw_clear_mem(out);
+    }
+    if (picture.isNull())
+        return false;
+    // A half-size decode and a preview both fall short of the picture's own size.
+    if (picture.size() != shown)
+        picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    *image = picture;
+    return true;
+}
+
+QVariant RawHandler::option(ImageOption option) const {
+    if (option == Size)
+        return load() ? QVariant(m_facts.size) : QVariant();
+    if (option == ScaledSize)
+        return m_scaledSize;
+    return {};
+}
+
+void RawHandler::setOption(ImageOption option, const QVariant& value) {
+    if (option == ScaledSize)
+        m_scaledSize = value.toSize();
+}
+
+bool RawHandler::supportsOption(ImageOption option) const {
+    return option == Size || option == ScaledSize;
+}
+
+} // namespace bb::raw
+
+QImageIOPlugin::Capabilities RawImagePlugin::capabilities(QIODevice* device,
+                                                          const QByteArray& format) const {
+    if (format == bb::raw::kFormat)
+        return CanRead;
+    if (!format.isEmpty() || !device || !device->isReadable())
+        return {};
+    return bb::raw::RawHandler::canRead(device) ? CanRead : Capabilities();
+}
+
+QImageIOHandler* RawImagePlugin::create(QIODevice* device, const QByteArray& format) const {
+    auto* handler = new bb::raw::RawHandler;
+    handler->setDevice(device);
+    handler->setFormat(format.isEmpty() ? bb::raw::kFormat : format);
+    return handler;
+}

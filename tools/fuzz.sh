@@ -12,7 +12,7 @@ out=${FUZZ_BUILD:-$root/fuzz-build}
 seconds=${FUZZ_SECONDS:-600}
 cxx=${FUZZ_CXX:-clang++}
 
-all_targets=(wmf probe settings loader)
+all_targets=(wmf probe settings loader heif raw)
 
 sources_wmf=(
   imaging/wmf/wmfplayer.cpp
@@ -49,6 +49,22 @@ moc_loader=(imaging/wmf/wmfimageplugin.h)
 defines_loader=(-DQT_STATICPLUGIN)
 # The issue's limits: a decode the header rule lets through must fit in 512 MB and 2 s.
 options_loader=(-rss_limit_mb=512 -timeout=2)
+
+# The photo plugins on libheif and LibRaw, seeded with the shared corpus of real photos
+# (PHOTO_CORPUS: its folder, relative to the project's root or absolute).
+sources_heif=(imaging/heif/heifimageplugin.cpp)
+seeds_heif=("${PHOTO_CORPUS:-../shared/corpus/photos}")
+qt_heif=(Qt6Gui libheif)
+moc_heif=(imaging/heif/heifimageplugin.h)
+defines_heif=(-DQT_STATICPLUGIN)
+options_heif=(-rss_limit_mb=512 -timeout=2)
+
+sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/files/namebytes.cpp)
+seeds_raw=("${PHOTO_CORPUS:-../shared/corpus/photos}")
+qt_raw=(Qt6Gui libraw_r libexif)
+moc_raw=(imaging/raw/rawimageplugin.h)
+defines_raw=(-DQT_STATICPLUGIN)
+options_raw=(-rss_limit_mb=512 -timeout=2)
 
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fPIC
@@ -94,7 +110,7 @@ run() {
   mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$t"
   local dirs=("$work" "$root/fuzz/corpus/$t")
   for s in "${seeds[@]}"; do
-    [ -d "$root/$s" ] && dirs+=("$root/$s")
+    if [ -d "$root/$s" ]; then dirs+=("$root/$s"); elif [ -d "$s" ]; then dirs+=("$s"); fi
   done
   local options=(-timeout=20 -rss_limit_mb=2560)
   if declare -p "options_$t" >/dev/null 2>&1; then

@@ -98,9 +98,10 @@ build() {
     $(pkg-config --libs "${qt[@]}") -o "$out/fuzz_$t"
 }
 
-# Font lookups keep fontconfig patterns for the life of the process; they are not ours to free.
+# Font lookups keep fontconfig patterns, and the event dispatcher glib's sources, for the life of
+# the process; they are not ours to free.
 leak_suppressions() {
-  printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
+  printf 'leak:libfontconfig.so\nleak:libglib-2.0.so\n' > "$out/lsan.supp"
 }
 
 run() {

@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString corpus() {
@@ -117,6 +119,8 @@ private slots:
     void probeSizes();
     void extensionsInOnePlace();
     void stoppedDecodeIsQuiet();
+    void fuzzFindings_data();
+    void fuzzFindings();
 
 private:
     QTemporaryDir m_dir;
@@ -355,6 +359,35 @@ void TestPhotos::stoppedDecodeIsQuiet() {
     QVERIFY(!bb::loadPicture(m_corpus.isEmpty() ? path : m_corpus + "/jpeg_corrupt_entropy.jpg",
                              QSize(100, 75))
                  .isNull());
+}
+
+void TestPhotos::fuzzFindings_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("heif overlay larger than its size")
+        << "heif-overlay-larger-than-its-size.heif" << QByteArray("heif") << QSize();
+    QTest::newRow("kdc bitmap preview past its buffer")
+        << "kdc-bitmap-preview-past-its-buffer.kdc" << QByteArray("raw") << QSize(3, 2);
+}
+
+void TestPhotos::fuzzFindings() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, target);
+    const QString path = QStringLiteral(BB_TESTDATA "/hostile/") + file;
+    QVERIFY(QFile::exists(path));
+    QVERIFY(bb::loadPicture(path, target).isNull());
+    // The plugin on its own, as any program of Qt's would read it.
+    QImageReader::setAllocationLimit(int(bb::kDecodeBudgetBytes >> 20));
+    QImageReader reader(path, format);
+    if (target.isValid())
+        reader.setScaledSize(target);
+    QVERIFY(reader.read().isNull());
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    QVERIFY2(qint64(u.ru_maxrss) * 1024 < bb::kDecodeBudgetBytes,
+             qPrintable(QStringLiteral("peak %1 MB").arg(u.ru_maxrss / 1024)));
 }
 
 int main(int argc, char* argv[]) {

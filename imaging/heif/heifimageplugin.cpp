@@ -122,79 +122,217 @@ QVector<Box> boxes(const QByteArray& b, qsizetype at, qsizetype end) {
     return out;
 }
 
-// The quarter turns of the primary item's irot property, read from the file's meta box: libheif
-// 1.15 turns the decoded picture by it, but its stated size only when the file lists the
-// rotation after the size. -1 when there is none or the box cannot be read.
-int primaryQuarterTurns(QIODevice* device, qint64 start) {
+// What the meta box says beyond libheif's answers: the primary item's quarter turns (irot),
+// which libheif 1.15 applies to the decoded picture but to its stated size only when the file
+// lists the rotation after the size (-1: none read); and the largest picture any item may make,
+// each size property and each grid's and overlay's stated output (libheif 1.15 allocates them at
+// the size their description states, whatever the size property says).
+struct MetaFacts {
+    int quarterTurns = -1;
+    double largestPixels = 0;
+};
+
+quint64 beN(const QByteArray& b, qsizetype at, int bytes) {
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | quint8(b[at + i]);
+    return v;
+}
+
+// One item's place in the file (construction 0) or in the meta box's idat (construction 1).
+struct ItemPlace {
+    quint32 item = 0;
+    int construction = 0;
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+
+QVector<ItemPlace> itemPlaces(const QByteArray& m, qsizetype at, qsizetype end) {
+    QVector<ItemPlace> out;
+    if (at + 8 > end)
+        return out;
+    const int version = quint8(m[at]);
+    const int offsetSize = quint8(m[at + 4]) >> 4, lengthSize = quint8(m[at + 4]) & 15;
+    const int baseSize = quint8(m[at + 5]) >> 4;
+    const int indexSize = version >= 1 ? quint8(m[at + 5]) & 15 : 0;
+    qsizetype p = at + 6;
+    const int countBytes = version < 2 ? 2 : 4;
+    if (p + countBytes > end)
+        return out;
+    const quint64 count = beN(m, p, countBytes);
+    p += countBytes;
+    for (quint64 i = 0; i < count && out.size() < 4096; ++i) {
+        ItemPlace place;
+        const int idBytes = version < 2 ? 2 : 4;
+        if (p + idBytes + 4 > end)
+            return out;
+        place.item = quint32(beN(m, p, idBytes));
+        p += idBytes;
+        if (version >= 1) {
+            place.construction = int(beN(m, p, 2) & 15);
+            p += 2;
+        }
+        p += 2; // data reference
+        if (p + baseSize + 2 > end)
+            return out;
+        const quint64 base = beN(m, p, baseSize);
+        p += baseSize;
+        const quint64 extents = beN(m, p, 2);
+        p += 2;
+        for (quint64 e = 0; e < extents; ++e) {
+            if (p + indexSize + offsetSize + lengthSize > end)
+                return out;
+            p += indexSize;
+            const quint64 offset = beN(m, p, offsetSize);
+            p += offsetSize;
+            const quint64 length = beN(m, p, lengthSize);
+            p += lengthSize;
+            if (e == 0) {
+                place.offset = base + offset;
+                place.length = length;
+            }
+        }
+        out.append(place);
+    }
+    return out;
+}
+
+// The items of type `type` in the iinf box.
+QVector<quint32> itemsOfType(const QByteArray& m, qsizetype at, qsizetype end, const char* type) {
+    QVector<quint32> out;
+    if (at + 6 > end)
+        return out;
+    const int countBytes = quint8(m[at]) == 0 ? 2 : 4;
+    for (const Box& infe : boxes(m, at + 4 + countBytes, end)) {
+        if (infe.type != "infe" || infe.body + 12 > infe.end)
+            continue;
+        const int version = quint8(m[infe.body]);
+        if (version < 2)
+            continue;
+        const int idBytes = version == 2 ? 2 : 4;
+        const qsizetype typeAt = infe.body + 4 + idBytes + 2;
+        if (typeAt + 4 <= infe.end && m.mid(typeAt, 4) == type)
+            out.append(quint32(beN(m, infe.body + 4, idBytes)));
+    }
+    return out;
+}
+
+MetaFacts readMeta(QIODevice* device, qint64 start) {
     constexpr qint64 kMaxMetaBytes = 4 * 1024 * 1024;
+    MetaFacts facts;
     qint64 pos = start;
-    for (int i = 0; i < 64; ++i) {
+    QByteArray meta;
+    for (int i = 0; i < 64 && meta.isEmpty(); ++i) {
         if (!device->seek(pos))
-            return -1;
+            return facts;
         const QByteArray h = device->read(16);
         if (h.size() < 8)
-            return -1;
+            return facts;
         qint64 size = be(h, 0, 4);
         if (size == 1 && h.size() == 16)
             size = qint64(be(h, 8, 4)) << 32 | be(h, 12, 4);
         if (size < 8)
-            return -1;
-        if (h.mid(4, 4) != "meta") {
-            pos += size;
-            continue;
+            return facts;
+        if (h.mid(4, 4) == "meta") {
+            if (size > kMaxMetaBytes || !device->seek(pos))
+                return facts;
+            meta = device->read(size);
+            if (meta.size() != size)
+                return facts;
         }
-        if (size > kMaxMetaBytes || !device->seek(pos))
-            return -1;
-        const QByteArray meta = device->read(size);
-        if (meta.size() != size)
-            return -1;
-        quint32 primary = 0;
-        QByteArray ipco, ipma;
-        QVector<Box> properties;
-        qsizetype ipmaAt = -1, ipmaEnd = -1;
-        for (const Box& box : boxes(meta, 12, meta.size())) { // after the header, version, flags
-            if (box.type == "pitm" && box.body + 4 <= box.end)
-                primary = quint8(meta[box.body]) == 0 ? be(meta, box.body + 4, 2)
-                          : box.body + 8 <= box.end   ? be(meta, box.body + 4, 4)
-                                                      : 0;
-            if (box.type != "iprp")
-                continue;
-            for (const Box& in : boxes(meta, box.body, box.end)) {
-                if (in.type == "ipco")
-                    properties = boxes(meta, in.body, in.end);
-                else if (in.type == "ipma")
-                    ipmaAt = in.body, ipmaEnd = in.end;
-            }
-        }
-        if (primary == 0 || ipmaAt < 0 || ipmaAt + 8 > ipmaEnd)
-            return -1;
-        const int version = quint8(meta[ipmaAt]);
-        const bool wide = (quint8(meta[ipmaAt + 3]) & 1) != 0;
-        const quint32 entries = be(meta, ipmaAt + 4, 4);
-        qsizetype p = ipmaAt + 8;
-        for (quint32 e = 0; e < entries; ++e) {
-            const int idBytes = version < 1 ? 2 : 4;
-            if (p + idBytes + 1 > ipmaEnd)
-                return -1;
-            const quint32 item = be(meta, p, idBytes);
-            const int count = quint8(meta[p + idBytes]);
-            p += idBytes + 1;
-            for (int a = 0; a < count; ++a) {
-                const int bytes = wide ? 2 : 1;
-                if (p + bytes > ipmaEnd)
-                    return -1;
-                const quint32 index = be(meta, p, bytes) & (wide ? 0x7FFF : 0x7F);
-                p += bytes;
-                if (item == primary && index >= 1 && index <= quint32(properties.size())) {
-                    const Box& prop = properties[int(index - 1)];
-                    if (prop.type == "irot" && prop.body < prop.end)
-                        return quint8(meta[prop.body]) & 3;
-                }
-            }
-        }
-        return 0;
+        pos += size;
     }
-    return -1;
+    if (meta.isEmpty())
+        return facts;
+
+    quint32 primary = 0;
+    QVector<Box> properties;
+    qsizetype ipmaAt = -1, ipmaEnd = -1;
+    Box idat, iloc, iinf;
+    for (const Box& box : boxes(meta, 12, meta.size())) { // after the header, version, flags
+        if (box.type == "pitm" && box.body + 6 <= box.end)
+            primary = quint8(meta[box.body]) == 0 ? be(meta, box.body + 4, 2)
+                      : box.body + 8 <= box.end   ? be(meta, box.body + 4, 4)
+                                                  : 0;
+        else if (box.type == "idat")
+            idat = box;
+        else if (box.type == "iloc")
+            iloc = box;
+        else if (box.type == "iinf")
+            iinf = box;
+        if (box.type != "iprp")
+            continue;
+        for (const Box& in : boxes(meta, box.body, box.end)) {
+            if (in.type == "ipco")
+                properties = boxes(meta, in.body, in.end);
+            else if (in.type == "ipma")
+                ipmaAt = in.body, ipmaEnd = in.end;
+        }
+    }
+    for (const Box& prop : properties)
+        if (prop.type == "ispe" && prop.body + 12 <= prop.end)
+            facts.largestPixels = std::max(facts.largestPixels, double(be(meta, prop.body + 4, 4)) *
+                                                                    be(meta, prop.body + 8, 4));
+    const QVector<ItemPlace> places = itemPlaces(meta, iloc.body, iloc.end);
+    double derived = 0;
+    // A grid's description states its output size after four bytes, an overlay's after four more
+    // bytes of fill colour: 16-bit sides, or 32-bit ones when the first flag is set.
+    for (const char* kind : {"grid", "iovl"}) {
+        const qsizetype sizeAt = qstrcmp(kind, "grid") == 0 ? 4 : 12;
+        for (const quint32 item : itemsOfType(meta, iinf.body, iinf.end, kind)) {
+            for (const ItemPlace& place : places) {
+                if (place.item != item || place.length < 2)
+                    continue;
+                const qint64 want = qint64(std::min<quint64>(place.length, 32)); // the head only
+                QByteArray d;
+                if (place.construction == 1 && place.offset + want <= quint64(idat.end - idat.body))
+                    d = meta.mid(idat.body + qsizetype(place.offset), qsizetype(want));
+                else if (place.construction == 0 && device->seek(start + qint64(place.offset)))
+                    d = device->read(want);
+                if (d.size() < 2)
+                    continue;
+                const int side = (quint8(d[1]) & 1) != 0 ? 4 : 2;
+                if (d.size() < sizeAt + 2 * side)
+                    continue;
+                const double w = double(beN(d, sizeAt, side));
+                const double h = double(beN(d, sizeAt + side, side));
+                derived = std::max(derived, w * h);
+            }
+        }
+    }
+    // In a sound file each stated output equals its item's size property; libheif 1.15 trusts the
+    // description and takes gigabytes for one that lies (found by fuzzing: 5 GB for a 7 KB file).
+    if (derived > facts.largestPixels)
+        facts.largestPixels = 9.0e18;
+
+    if (primary == 0 || ipmaAt < 0 || ipmaAt + 8 > ipmaEnd)
+        return facts;
+    facts.quarterTurns = 0;
+    const int version = quint8(meta[ipmaAt]);
+    const bool wide = (quint8(meta[ipmaAt + 3]) & 1) != 0;
+    const quint32 entries = be(meta, ipmaAt + 4, 4);
+    qsizetype p = ipmaAt + 8;
+    for (quint32 e = 0; e < entries; ++e) {
+        const int idBytes = version < 1 ? 2 : 4;
+        if (p + idBytes + 1 > ipmaEnd)
+            break;
+        const quint32 item = be(meta, p, idBytes);
+        const int count = quint8(meta[p + idBytes]);
+        p += idBytes + 1;
+        for (int a = 0; a < count; ++a) {
+            const int bytes = wide ? 2 : 1;
+            if (p + bytes > ipmaEnd)
+                return facts;
+            const quint32 index = be(meta, p, bytes) & (wide ? 0x7FFF : 0x7F);
+            p += bytes;
+            if (item == primary && index >= 1 && index <= quint32(properties.size())) {
+                const Box& prop = properties[int(index - 1)];
+                if (prop.type == "irot" && prop.body < prop.end)
+                    facts.quarterTurns = quint8(meta[prop.body]) & 3;
+            }
+        }
+    }
+    return facts;
 }
 
 HeifFacts factsOf(const heif_image_handle* handle, QIODevice* device, qint64 start) {
@@ -202,9 +340,10 @@ HeifFacts factsOf(const heif_image_handle* handle, QIODevice* device, qint64 sta
     f.size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
     const QSize ispe(heif_image_handle_get_ispe_width(handle),
                      heif_image_handle_get_ispe_height(handle));
-    if (f.size == ispe && ispe.width() != ispe.height() &&
-        primaryQuarterTurns(device, start) % 2 == 1)
+    const MetaFacts meta = readMeta(device, start);
+    if (f.size == ispe && ispe.width() != ispe.height() && meta.quarterTurns % 2 == 1)
         f.size.transpose(); // a quarter turn the stated size does not show yet
+    f.largestPixels = meta.largestPixels;
     f.bitsPerPixel = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
     f.alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     f.readable = f.size.width() > 0 && f.size.height() > 0;
@@ -234,7 +373,7 @@ HeifFacts heifFacts(QIODevice* device) {
 qint64 heifDecodeCost(const HeifFacts& f, QSize target) {
     // The decoder's YUV planes (at most 4:4:4, two bytes a sample above 8 bits), a grid's
     // assembled planes beside the tiles, and the RGBA picture.
-    const double pixels = double(f.size.width()) * f.size.height();
+    const double pixels = std::max(double(f.size.width()) * f.size.height(), f.largestPixels);
     const double planes = f.bitsPerPixel > 8 ? 6 : 3;
     double cost = pixels * (planes + 4 + (f.alpha ? 2 : 0));
     if (target.isValid() && !target.isEmpty())

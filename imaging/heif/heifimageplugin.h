@@ -11,6 +11,9 @@ struct HeifFacts {
     bool readable = false;
     // As shown: after the container's own rotation and mirroring (irot, imir) and crop (clap).
     QSize size;
+    // The largest picture any of the file's items states (a size property, a grid's output): the
+    // decode may allocate that much, whatever the primary image's size says.
+    double largestPixels = 0;
     int bitsPerPixel = 8; // luma bits of the coded image: 8, 10 or 12
     bool alpha = false;
 };

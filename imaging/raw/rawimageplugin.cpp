@@ -191,8 +191,11 @@ bool RawHandler::read(QImage* image) {
     QImage picture;
     const int orientation = orientationOfFlip(m_facts.flip);
     const QSize preview = uprightSize(m_facts.preview, orientation);
+    // Only a JPEG preview: LibRaw 0.20 writes past its buffer unpacking some bitmap previews of
+    // damaged files (found by fuzzing), and the cameras that store bitmaps store small ones.
     if (preview.isValid() && preview.width() >= shown.width() &&
-        preview.height() >= shown.height() && raw->unpack_thumb() == LIBRAW_SUCCESS) {
+        preview.height() >= shown.height() && raw->is_jpeg_thumb() && raw->thumbOK() &&
+        raw->unpack_thumb() == LIBRAW_SUCCESS) {
         const libraw_thumbnail_t& t = raw->imgdata.thumbnail;
         if (t.tformat == LIBRAW_THUMBNAIL_JPEG && t.thumb && t.tlength > 0) {
             QByteArray jpeg = QByteArray::fromRawData(t.thumb, int(t.tlength));
@@ -204,11 +207,6 @@ bool RawHandler::read(QImage* image) {
             if (scaled && stored.width() * 2 <= t.twidth && stored.height() * 2 <= t.theight)
                 reader.setScaledSize(stored);
             picture = turnedUpright(reader.read(), orientation);
-        } else if (t.tformat == LIBRAW_THUMBNAIL_BITMAP && t.thumb &&
-                   qint64(t.tlength) >= qint64(t.twidth) * t.theight * 3) {
-            const QImage stored(reinterpret_cast<const uchar*>(t.thumb), t.twidth, t.theight,
-                                t.twidth * 3, QImage::Format_RGB888);
-            picture = turnedUpright(stored.copy(), orientation);
         }
     }
     if (picture.isNull()) {

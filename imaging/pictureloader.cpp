@@ -33,7 +33,12 @@ QtMessageHandler g_previousHandler = nullptr;
 // stop on purpose looks like ("Corrupt JPEG data: premature end of data segment"): such a
 // complaint is dropped. Of a file that is damaged for real it goes to our debug category.
 void decodeMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const bool decoder = context.category && qstrncmp(context.category, "qt.gui.imageio", 14) == 0;
+    // Qt's own decoders log as qt.gui.imageio, its plugins (TIFF, WebP) as qt.imageformats, and
+    // some of libpng's complaints without a category.
+    const char* c = context.category;
+    const bool decoder =
+        c && (qstrncmp(c, "qt.gui.imageio", 14) == 0 || qstrncmp(c, "qt.imageformats", 15) == 0 ||
+              qstrcmp(c, "default") == 0);
     if (t_decode && decoder && type != QtFatalMsg) {
         if (t_decode->stop && t_decode->stop->load(std::memory_order_relaxed))
             return;

@@ -4,6 +4,7 @@
 
 #include "imaging/orientation.h"
 #include "imaging/photoformats.h"
+#include "imaging/picturedecoder.h"
 #include "imaging/pictureloader.h"
 #include "support/files.h"
 #include "support/imageplugins.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -111,6 +113,7 @@ private slots:
     void orientation_data();
     void orientation();
     void orientationSwitchedOff();
+    void decoderFollowsTheSetting();
     void cameraPhotos_data();
     void cameraPhotos();
     void addedFormats_data();
@@ -188,6 +191,27 @@ void TestPhotos::orientationSwitchedOff() {
     const QImage image = bb::loadPicture(path, QSize(20, 10), asStored);
     QCOMPARE(image.size(), QSize(20, 10));
     QCOMPARE(corners(image), QStringLiteral("RGBW"));
+}
+
+// The window's decoder turns pictures by default and shows them as stored once told so, without
+// handing out a picture it kept from before.
+void TestPhotos::decoderFollowsTheSetting() {
+    const QString path = m_dir.filePath(QStringLiteral("decoder.jpg"));
+    writeFile(path, jpegWithOrientation(quarters(), 6));
+    bb::PictureDecoder decoder;
+    QSignalSpy ready(&decoder, &bb::PictureDecoder::ready);
+    decoder.request(path, QSize(10, 20));
+    QTRY_COMPARE(ready.size(), 1);
+    QCOMPARE(corners(ready.takeFirst().at(1).value<QImage>()), QStringLiteral("BRWG"));
+    bb::PictureOptions asStored;
+    asStored.upright = false;
+    decoder.setPictureOptions(asStored);
+    QVERIFY(decoder.cached(path, QSize(10, 20)).isNull());
+    decoder.request(path, QSize(20, 10));
+    QTRY_COMPARE(ready.size(), 1);
+    const QImage stored = ready.takeFirst().at(1).value<QImage>();
+    QCOMPARE(stored.size(), QSize(20, 10));
+    QCOMPARE(corners(stored), QStringLiteral("RGBW"));
 }
 
 void TestPhotos::cameraPhotos_data() {

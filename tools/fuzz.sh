@@ -42,10 +42,12 @@ sources_loader=(imaging/pictureloader.cpp imaging/decodecost.cpp platform/filere
                 platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
                 platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
                 platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp
-                "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp)
+                "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp
+                imaging/orientation.cpp imaging/photoformats.cpp
+                imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp)
 seeds_loader=()
-qt_loader=(Qt6Gui)
-moc_loader=(imaging/wmf/wmfimageplugin.h)
+qt_loader=(Qt6Gui libheif libraw_r libexif)
+moc_loader=(imaging/wmf/wmfimageplugin.h imaging/heif/heifimageplugin.h imaging/raw/rawimageplugin.h)
 defines_loader=(-DQT_STATICPLUGIN)
 # The limits: a decode the header rule lets through must fit in 512 MB and 2 s.
 options_loader=(-rss_limit_mb=512 -timeout=2)

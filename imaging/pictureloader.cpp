@@ -215,11 +215,7 @@ QImage decodeWith(QIODevice* device, QSize targetSize, qint64 budget, const Pict
     // their way to it (a RAW file's preview, for one).
     const bool scalesItself = header.format == PictureFormat::Unknown &&
                               (format.isEmpty() || format == "heif" || format == "raw");
-    if (format == "heif") {
-        const heif::HeifFacts facts = heif::heifFacts(device);
-        if (!facts.readable || heif::heifDecodeCost(facts, target) > budget)
-            return {};
-    } else if (format != "raw") {
+    if (format != "heif" && format != "raw") {
         DecodeHeader cost = header;
         if (header.format == PictureFormat::Unknown) {
             // A format we do not read ourselves: its handler's size, and a handler that draws
@@ -238,7 +234,7 @@ QImage decodeWith(QIODevice* device, QSize targetSize, qint64 budget, const Pict
         }
         if (!decodeAllowed(cost, target, budget))
             return {};
-    } // a RAW file's handler weighs its own decode against the allocation limit
+    } // the HEIF and RAW handlers weigh their own decodes against the allocation limit
 
     QImage image;
     const QSize full = reader.size();

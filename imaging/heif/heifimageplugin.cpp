@@ -392,11 +392,27 @@ bool HeifHandler::canRead() const {
     return true;
 }
 
+struct HeifHandler::State {
+    Opened opened;
+    HeifFacts facts;
+};
+
+HeifHandler::HeifHandler() = default;
+HeifHandler::~HeifHandler() = default;
+
+HeifHandler::State* HeifHandler::state() const {
+    if (!m_state) {
+        m_state = std::make_unique<State>();
+        if (open(device(), m_state->opened))
+            m_state->facts =
+                factsOf(m_state->opened.handle.get(), device(), m_state->opened.reader.start);
+    }
+    return m_state.get();
+}
+
 bool HeifHandler::read(QImage* image) {
-    Opened o;
-    if (!open(device(), o))
-        return false;
-    const HeifFacts facts = factsOf(o.handle.get(), device(), o.reader.start);
+    const State* s = state();
+    const HeifFacts& facts = s->facts;
     if (!facts.readable)
         return false;
     // Our plugin weighs its decode itself: it may be read without the loader.
@@ -409,9 +425,9 @@ bool HeifHandler::read(QImage* image) {
     options->convert_hdr_to_8bit = 1; // the screen shows 8 bits; libheif brings 10 and 12 down
     options->ignore_transformations = 0;
     heif_image* decoded = nullptr;
-    const heif_chroma chroma =
-        facts.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-    if (heif_decode_image(o.handle.get(), &decoded, heif_colorspace_RGB, chroma, options.get())
+    // Four bytes a pixel even without alpha: Qt scales that layout without converting it first.
+    if (heif_decode_image(s->opened.handle.get(), &decoded, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGBA, options.get())
                 .code != heif_error_Ok ||
         !decoded)
         return false;
@@ -424,8 +440,8 @@ bool HeifHandler::read(QImage* image) {
         heif_image_release(decoded);
         return false;
     }
-    const QImage::Format format = !facts.alpha ? QImage::Format_RGB888
-                                  : heif_image_handle_is_premultiplied_alpha(o.handle.get())
+    const QImage::Format format = !facts.alpha ? QImage::Format_RGBX8888
+                                  : heif_image_handle_is_premultiplied_alpha(s->opened.handle.get())
                                       ? QImage::Format_RGBA8888_Premultiplied
                                       : QImage::Format_RGBA8888;
     // The decoder's own pixels, no copy; released with the last image that shares them.
@@ -441,11 +457,8 @@ bool HeifHandler::read(QImage* image) {
 
 QVariant HeifHandler::option(ImageOption option) const {
     if (option == Size) {
-        if (!m_probed) {
-            m_probed = true;
-            m_facts = heifFacts(device());
-        }
-        return m_facts.readable ? QVariant(m_facts.size) : QVariant();
+        const HeifFacts& f = state()->facts;
+        return f.readable ? QVariant(f.size) : QVariant();
     }
     if (option == ScaledSize)
         return m_scaledSize;

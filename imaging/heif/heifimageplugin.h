@@ -4,6 +4,8 @@
 #include <QImageIOPlugin>
 #include <QSize>
 
+#include <memory>
+
 namespace bb::heif {
 
 // What the container says of its primary image, without decoding it.
@@ -34,6 +36,8 @@ qint64 heifDecodeCost(const HeifFacts& facts, QSize target);
 // once, smoothly.
 class HeifHandler : public QImageIOHandler {
 public:
+    HeifHandler();
+    ~HeifHandler() override;
     bool canRead() const override;
     bool read(QImage* image) override;
     QVariant option(ImageOption option) const override;
@@ -43,9 +47,12 @@ public:
     static bool canRead(QIODevice* device);
 
 private:
+    struct State;
+    // The container, read once for the size and the decode.
+    State* state() const;
+
     QSize m_scaledSize;
-    mutable HeifFacts m_facts;
-    mutable bool m_probed = false;
+    mutable std::unique_ptr<State> m_state;
 };
 
 } // namespace bb::heif

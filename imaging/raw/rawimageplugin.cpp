@@ -169,11 +169,21 @@ bool RawHandler::load() const {
     if (!d || d->isSequential() || d->size() - d->pos() > kMaxRawFileBytes)
         return false;
     m_file = d->read(d->size() - d->pos());
-    m_facts = rawFacts(m_file);
-    if (!m_facts.readable)
+    // One LibRaw for the size and the decode: it is large, and reading the file's structure twice
+    // would cost a preview's decode again.
+    m_raw = newLibRaw(d, &m_damaged);
+    if (!m_file.isEmpty() &&
+        m_raw->open_buffer(m_file.data(), size_t(m_file.size())) == LIBRAW_SUCCESS)
+        m_facts = factsOf(*m_raw, m_file.size());
+    if (!m_facts.readable) {
         m_file.clear();
+        m_raw.reset();
+    }
     return m_facts.readable;
 }
+
+RawHandler::RawHandler() = default;
+RawHandler::~RawHandler() = default;
 
 bool RawHandler::read(QImage* image) {
     if (!load() || !m_facts.hasData)
@@ -182,10 +192,8 @@ bool RawHandler::read(QImage* image) {
     const QSize shown = scaled ? m_scaledSize : m_facts.size;
     if (rawDecodeCost(m_facts, m_scaledSize, m_file.size()) > budgetBytes())
         return false;
-    bool damaged = false;
-    const std::unique_ptr<LibRaw> raw = newLibRaw(device(), &damaged);
-    if (raw->open_buffer(m_file.data(), size_t(m_file.size())) != LIBRAW_SUCCESS)
-        return false;
+    LibRaw* raw = m_raw.get();
+    const bool& damaged = m_damaged;
     raw->imgdata.params.max_raw_memory_mb = unsigned(std::max<qint64>(1, budgetBytes() >> 20));
 
     QImage picture;

@@ -4,6 +4,10 @@
 #include <QImageIOPlugin>
 #include <QSize>
 
+#include <memory>
+
+class LibRaw;
+
 namespace bb::raw {
 
 // What LibRaw tells of a camera RAW file before decoding it.
@@ -37,6 +41,8 @@ qint64 rawDecodeCost(const RawFacts& facts, QSize target, qint64 fileBytes);
 // half-size decode of the sensor data; either turned by the file's flip. The file is read whole.
 class RawHandler : public QImageIOHandler {
 public:
+    RawHandler();
+    ~RawHandler() override;
     bool canRead() const override;
     bool read(QImage* image) override;
     QVariant option(ImageOption option) const override;
@@ -50,6 +56,8 @@ private:
 
     QSize m_scaledSize;
     mutable QByteArray m_file;
+    mutable std::unique_ptr<LibRaw> m_raw;
+    mutable bool m_damaged = false; // LibRaw met damaged data
     mutable RawFacts m_facts;
     mutable bool m_loaded = false;
 };

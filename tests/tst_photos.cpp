@@ -393,6 +393,10 @@ void TestPhotos::fuzzFindings_data() {
         << "heif-overlay-larger-than-its-size.heif" << QByteArray("heif") << QSize();
     QTest::newRow("kdc bitmap preview past its buffer")
         << "kdc-bitmap-preview-past-its-buffer.kdc" << QByteArray("raw") << QSize(3, 2);
+    QTest::newRow("avif coded larger than stated")
+        << "avif-coded-larger-than-stated.avif" << QByteArray("heif") << QSize();
+    QTest::newRow("cr3 box shorter than its header")
+        << "cr3-box-shorter-than-its-header.cr3" << QByteArray("raw") << QSize(221, 165);
 }
 
 void TestPhotos::fuzzFindings() {

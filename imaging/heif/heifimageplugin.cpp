@@ -436,7 +436,9 @@ bool HeifHandler::read(QImage* image) {
         heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(decoded, heif_channel_interleaved);
     const int h = heif_image_get_height(decoded, heif_channel_interleaved);
-    if (!pixels || w <= 0 || h <= 0 || stride <= 0) {
+    // A coded picture of another size than its container states (found by fuzzing) is refused:
+    // the frame was fitted to the stated one.
+    if (!pixels || w <= 0 || h <= 0 || stride <= 0 || QSize(w, h) != facts.size) {
         heif_image_release(decoded);
         return false;
     }

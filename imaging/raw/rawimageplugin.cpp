@@ -1,6 +1,7 @@
 #include "imaging/raw/rawimageplugin.h"
 
 #include "imaging/orientation.h"
+#include "platform/filereaders.h"
 #include "platform/files/namebytes.h"
 
 #include <QBuffer>
@@ -98,6 +99,84 @@ qint64 budgetBytes() {
     return qint64(QImageReader::allocationLimit()) * 1024 * 1024;
 }
 
+bool isCr3(const QByteArray& head) {
+    return head.size() >= 12 && head.mid(4, 4) == "ftyp" && head.mid(8, 4) == "crx ";
+}
+
+// LibRaw 0.20 walks a CR3 file's boxes without checking their sizes against their container: a
+// box of 2 to 7 bytes, or one reaching past its container, sends it over the whole 64-bit range
+// (found by fuzzing: a 12 KB file that never finished). The boxes it descends into are walked
+// here first, by its own rules of which boxes hold others and where their contents begin; a
+// file it could not walk to its end in finite steps is refused.
+struct Cr3Walk {
+    QIODevice* device;
+    int boxes = 0;
+};
+
+bool cr3Sound(Cr3Walk& w, qint64 from, qint64 to, const QByteArray& path) {
+    static const char* const kContainers[] = {
+        "dinf", "edts", "fiin", "ipro", "iprp", "mdia", "meco", "mere", "mfra",
+        "minf", "moof", "moov", "mvex", "paen", "schi", "sinf", "skip", "stbl",
+        "stsd", "strk", "tapt", "traf", "trak", "CCTP", "CRAW"};
+    if (path.size() / 4 > 31)
+        return true; // LibRaw stops there itself
+    for (qint64 at = from; at + 8 <= to;) {
+        if (++w.boxes > 100000 || !w.device->seek(at))
+            return false;
+        const QByteArray h = w.device->read(32);
+        if (h.size() < 8)
+            return false;
+        quint64 size =
+            quint64(quint8(h[0])) << 24 | quint8(h[1]) << 16 | quint8(h[2]) << 8 | quint8(h[3]);
+        const QByteArray name = h.mid(4, 4);
+        qint64 content = at + 8;
+        if (size == 0) {
+            if (!path.isEmpty())
+                return true; // LibRaw gives up on this, with an error
+            size = quint64(to - at);
+        } else if (size == 1) {
+            if (h.size() < 16)
+                return false;
+            size = 0;
+            for (int i = 8; i < 16; ++i)
+                size = size << 8 | quint8(h[i]);
+            content = at + 16;
+        }
+        if (size < quint64(content - at) || size > quint64(to - at))
+            return false;
+        const qint64 end = at + qint64(size);
+        const QByteArray inner = path + name;
+        bool container = std::any_of(std::begin(kContainers), std::end(kContainers),
+                                     [&](const char* c) { return name == c; });
+        qint64 header = 0;
+        if (inner == "moovuuid") {
+            static const QByteArray kCanon =
+                QByteArray::fromHex("85c0b687820f11e08111f4ce462b6a48");
+            container = h.mid(8, 16) == kCanon;
+            header = 16;
+        } else if (inner == "moovuuidCCTP") {
+            header = 12;
+        } else if (inner == "moovtrakmdiaminfstblstsd") {
+            header = 8;
+            container = h.size() >= 28 && h.mid(24, 4) == "CRAW";
+        } else if (inner == "moovtrakmdiaminfstblstsdCRAW") {
+            header = 82;
+        }
+        if (container && (content + header > end || !cr3Sound(w, content + header, end, inner)))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
+bool cr3Sound(QIODevice* device) {
+    Cr3Walk w{device};
+    const qint64 at = device->pos();
+    const bool sound = cr3Sound(w, at, device->size(), QByteArray());
+    device->seek(at);
+    return sound;
+}
+
 } // namespace
 
 bool looksLikeRaw(const QByteArray& h) {
@@ -113,6 +192,10 @@ bool looksLikeRaw(const QByteArray& h) {
 }
 
 RawFacts rawFacts(const QString& path) {
+    QFile file;
+    if (!openOrdinaryFile(path, file) || (isCr3(file.peek(16)) && !cr3Sound(&file)))
+        return {};
+    file.close();
     const std::unique_ptr<LibRaw> raw = newLibRaw();
     if (raw->open_file(nameToBytes(path).constData()) != LIBRAW_SUCCESS)
         return {};
@@ -120,6 +203,11 @@ RawFacts rawFacts(const QString& path) {
 }
 
 RawFacts rawFacts(const QByteArray& file) {
+    QByteArray copy = file;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (isCr3(file) && !cr3Sound(&buffer))
+        return {};
     const std::unique_ptr<LibRaw> raw = newLibRaw();
     if (file.isEmpty() || raw->open_buffer(const_cast<char*>(file.constData()),
                                            size_t(file.size())) != LIBRAW_SUCCESS)
@@ -167,6 +255,8 @@ bool RawHandler::load() const {
     m_loaded = true;
     QIODevice* d = device();
     if (!d || d->isSequential() || d->size() - d->pos() > kMaxRawFileBytes)
+        return false;
+    if (isCr3(d->peek(16)) && !cr3Sound(d))
         return false;
     m_file = d->read(d->size() - d->pos());
     // One LibRaw for the size and the decode: it is large, and reading the file's structure twice

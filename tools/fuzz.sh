@@ -61,7 +61,10 @@ moc_heif=(imaging/heif/heifimageplugin.h)
 defines_heif=(-DQT_STATICPLUGIN)
 options_heif=(-rss_limit_mb=512 -timeout=2)
 
-sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/files/namebytes.cpp)
+sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/filereaders.cpp
+             platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
+             platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
+             platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp)
 seeds_raw=("${PHOTO_CORPUS:-../shared/corpus/photos}")
 qt_raw=(Qt6Gui libraw_r libexif)
 moc_raw=(imaging/raw/rawimageplugin.h)

@@ -62,7 +62,8 @@ bool isWebp(const QByteArray& b) {
 // Walks chunks from `pos`: a length and a type of four bytes each (PNG: length first,
 // big-endian, the data followed by a CRC; RIFF: type first, length little-endian, the data padded
 // to an even length). Returns the data of the first chunk of type `want`, reading no more than
-// kMaxOrientationBytes; stops at `stop` (a PNG's end).
+// kMaxOrientationBytes; stops at `stop` (a PNG's end). A PNG's EXIF kept as text by
+// ImageMagick counts as its eXIf chunk.
 QByteArray findChunk(QIODevice* device, qint64 pos, bool png, const char* want, const char* stop) {
     const qint64 size = device->size();
     qint64 budget = kMaxOrientationBytes;
@@ -79,6 +80,31 @@ QByteArray findChunk(QIODevice* device, qint64 pos, bool png, const char* want, 
             if (len > budget || pos + 8 + len > size)
                 return {};
             return device->read(len);
+        }
+        if (png && (qstrncmp(type, "tEXt", 4) == 0 || qstrncmp(type, "zTXt", 4) == 0) &&
+            len <= budget && pos + 8 + len <= size) {
+            // ImageMagick keeps a PNG's EXIF as text: "Raw profile type exif", in hexadecimal.
+            static const QByteArray kKey = QByteArrayLiteral("Raw profile type exif\0");
+            if (device->peek(kKey.size()) == kKey) {
+                const QByteArray data = device->read(len).mid(kKey.size());
+                QByteArray text = data;
+                if (type[0] == 'z') {
+                    // A compression method byte, then a zlib stream; qUncompress wants the
+                    // expected length first.
+                    const QByteArray sized = QByteArray("\0\4\0\0", 4) + data.mid(1);
+                    text = qUncompress(sized).left(int(4 * kMaxOrientationBytes));
+                }
+                // "\nexif\n   <length>\n<hex digits in lines>"
+                const QList<QByteArray> lines = text.trimmed().split('\n');
+                if (lines.size() >= 3 && lines[0].trimmed() == "exif") {
+                    bool ok = false;
+                    const qint64 n = lines[1].trimmed().toLongLong(&ok);
+                    if (ok && n > 0 && n <= kMaxOrientationBytes)
+                        return QByteArray::fromHex(
+                                   text.mid(text.indexOf(lines[1]) + lines[1].size()))
+                            .left(int(n));
+                }
+            }
         }
         if (stop && qstrncmp(type, stop, 4) == 0)
             return {};

@@ -74,6 +74,31 @@ QByteArray jpegWithOrientation(const QImage& image, int orientation) {
     return jpeg;
 }
 
+quint32 crc32(const QByteArray& bytes) {
+    quint32 c = 0xFFFFFFFF;
+    for (const char b : bytes) {
+        c ^= quint8(b);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320 & (0 - (c & 1)));
+    }
+    return ~c;
+}
+
+QByteArray be32(quint32 v) {
+    return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+}
+
+// The PNG of `image` with an eXIf chunk carrying `orientation` after its header.
+QByteArray pngWithOrientation(const QImage& image, int orientation) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray body = QByteArray("eXIf") + exifTiff(orientation);
+    png.insert(8 + 25, be32(quint32(body.size() - 4)) + body + be32(crc32(body)));
+    return png;
+}
+
 // The picture's four corner colours, named as quarters() names them: "RGBW" is upright.
 QString corners(const QImage& image) {
     const auto name = [](QRgb c) {
@@ -112,6 +137,7 @@ private slots:
     void initTestCase();
     void orientation_data();
     void orientation();
+    void pngOrientation();
     void orientationSwitchedOff();
     void decoderFollowsTheSetting();
     void cameraPhotos_data();
@@ -182,6 +208,16 @@ void TestPhotos::orientation() {
     QCOMPARE(buffer.pos(), 0);
 }
 
+// A PNG carries its EXIF in a chunk of its own.
+void TestPhotos::pngOrientation() {
+    const QString path = m_dir.filePath(QStringLiteral("o6.png"));
+    writeFile(path, pngWithOrientation(quarters(), 6));
+    QCOMPARE(bb::pictureFacts(path).upright(), QSize(20, 40));
+    const QImage image = bb::loadPicture(path, QSize(10, 20));
+    QCOMPARE(image.size(), QSize(10, 20));
+    QCOMPARE(corners(image), QStringLiteral("BRWG"));
+}
+
 void TestPhotos::orientationSwitchedOff() {
     const QString path = m_dir.filePath(QStringLiteral("aus.jpg"));
     writeFile(path, jpegWithOrientation(quarters(), 6));
@@ -232,6 +268,8 @@ void TestPhotos::cameraPhotos_data() {
     QTest::newRow("WebP from a Nikon, 6")
         << "webp_lossy_nikon_p7000_exif.webp" << 6 << QSize(2736, 3648);
     QTest::newRow("WebP, 6") << "webp_exif_orientation6.webp" << 6 << QSize(128, 128);
+    QTest::newRow("PNG, 3 as ImageMagick keeps it")
+        << "png_exif_orientation3.png" << 3 << QSize(512, 512);
     // The container's rotation, never the EXIF on top of it.
     QTest::newRow("HEIC irot and EXIF 6")
         << "heic_iphone13pro_rot90.heic" << 1 << QSize(3024, 4032);

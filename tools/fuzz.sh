@@ -104,9 +104,9 @@ build() {
 }
 
 # Font lookups keep fontconfig patterns, and the event dispatcher glib's sources, for the life of
-# the process; they are not ours to free.
+# the process; dav1d (under libheif) drops 40 bytes on some broken AV1 streams. Not ours to free.
 leak_suppressions() {
-  printf 'leak:libfontconfig.so\nleak:libglib-2.0.so\n' > "$out/lsan.supp"
+  printf 'leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdav1d.so\n' > "$out/lsan.supp"
 }
 
 run() {

@@ -120,11 +120,34 @@ int chunkOrientation(QIODevice* device, bool png) {
     return orientationOf(withExifHeader(block));
 }
 
+// A JPEG's EXIF segment, as far as `head` holds it: the header probe reads 20 KB, and a camera's
+// EXIF with its thumbnail is often longer. The orientation sits in the first directory, at its
+// start, which libexif reads from a cut block too (but not from a JPEG whose segment is cut).
+QByteArray jpegExif(const QByteArray& b) {
+    qsizetype p = 2;
+    while (p + 4 <= b.size() && quint8(b[p]) == 0xFF) {
+        const quint8 m = quint8(b[p + 1]);
+        if (m == 0xFF) {
+            ++p; // fill byte
+            continue;
+        }
+        if (m == 0xDA || (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC))
+            break; // the frame or the scan: no EXIF after these
+        const qsizetype len = qsizetype(quint8(b[p + 2])) << 8 | quint8(b[p + 3]);
+        if (len < 2)
+            break;
+        if (m == 0xE1 && b.mid(p + 4, 6) == QByteArrayLiteral("Exif\0\0"))
+            return b.mid(p + 4, len - 2);
+        p += 2 + len;
+    }
+    return {};
+}
+
 } // namespace
 
 int exifOrientation(const QByteArray& head) {
     if (head.startsWith("\xFF\xD8"))
-        return orientationOf(head);
+        return orientationOf(jpegExif(head));
     if (isTiff(head))
         return orientationOf(withExifHeader(head));
     if (isPng(head) || isWebp(head)) {

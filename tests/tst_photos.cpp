@@ -285,6 +285,9 @@ void TestPhotos::cameraPhotos() {
     const bb::PictureFacts facts = bb::pictureFacts(path);
     QCOMPARE(facts.orientation, orientation);
     QCOMPARE(facts.upright(), upright);
+    // From the bytes the header probe reads, which often end inside the EXIF's thumbnail.
+    if (file.endsWith(".jpg"))
+        QCOMPARE(bb::exifOrientation(readFile(path).left(20001)), orientation);
     const QSize fitted = upright.scaled(1026, 908, Qt::KeepAspectRatio);
     QCOMPARE(bb::loadPicture(path, fitted).size(), fitted);
 }

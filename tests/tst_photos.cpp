@@ -135,6 +135,9 @@ class TestPhotos : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    // First, so that the process's peak memory is theirs.
+    void fuzzFindings_data();
+    void fuzzFindings();
     void orientation_data();
     void orientation();
     void pngOrientation();
@@ -148,8 +151,6 @@ private slots:
     void probeSizes();
     void extensionsInOnePlace();
     void stoppedDecodeIsQuiet();
-    void fuzzFindings_data();
-    void fuzzFindings();
 
 private:
     QTemporaryDir m_dir;
@@ -434,6 +435,8 @@ void TestPhotos::fuzzFindings_data() {
         << "heif-overlay-larger-than-its-size.heif" << QByteArray("heif") << QSize();
     QTest::newRow("kdc bitmap preview past its buffer")
         << "kdc-bitmap-preview-past-its-buffer.kdc" << QByteArray("raw") << QSize(3, 2);
+    QTest::newRow("avif overlay behind odd offsets")
+        << "avif-overlay-behind-odd-offsets.avif" << QByteArray("heif") << QSize();
     QTest::newRow("avif coded larger than stated")
         << "avif-coded-larger-than-stated.avif" << QByteArray("heif") << QSize();
     QTest::newRow("cr3 box shorter than its header")

@@ -151,10 +151,14 @@ QVector<ItemPlace> itemPlaces(const QByteArray& m, qsizetype at, qsizetype end) 
     QVector<ItemPlace> out;
     if (at + 8 > end)
         return out;
+    // As libheif reads them: a field of any other width than 4 or 8 bytes is taken as absent
+    // (read as 0, no bytes), so the items land where libheif finds them (found by fuzzing).
+    const auto width = [](int n) { return n == 4 || n == 8 ? n : 0; };
     const int version = quint8(m[at]);
-    const int offsetSize = quint8(m[at + 4]) >> 4, lengthSize = quint8(m[at + 4]) & 15;
-    const int baseSize = quint8(m[at + 5]) >> 4;
-    const int indexSize = version >= 1 ? quint8(m[at + 5]) & 15 : 0;
+    const int offsetSize = width(quint8(m[at + 4]) >> 4);
+    const int lengthSize = width(quint8(m[at + 4]) & 15);
+    const int baseSize = width(quint8(m[at + 5]) >> 4);
+    const int indexSize = version == 1 || version == 2 ? width(quint8(m[at + 5]) & 15) : 0;
     qsizetype p = at + 6;
     const int countBytes = version < 2 ? 2 : 4;
     if (p + countBytes > end)
@@ -280,6 +284,7 @@ MetaFacts readMeta(QIODevice* device, qint64 start) {
     for (const char* kind : {"grid", "iovl"}) {
         const qsizetype sizeAt = qstrcmp(kind, "grid") == 0 ? 4 : 12;
         for (const quint32 item : itemsOfType(meta, iinf.body, iinf.end, kind)) {
+            bool read = false;
             for (const ItemPlace& place : places) {
                 if (place.item != item || place.length < 2)
                     continue;
@@ -297,7 +302,10 @@ MetaFacts readMeta(QIODevice* device, qint64 start) {
                 const double w = double(beN(d, sizeAt, side));
                 const double h = double(beN(d, sizeAt + side, side));
                 derived = std::max(derived, w * h);
+                read = true;
             }
+            if (!read)
+                derived = 9.0e18; // a description we cannot weigh is not handed to libheif
         }
     }
     // In a sound file each stated output equals its item's size property; libheif 1.15 trusts the

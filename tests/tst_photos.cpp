@@ -350,6 +350,10 @@ void TestPhotos::addedFormats() {
                              : QSize(1026, 908);
     const QImage image = bb::loadPicture(path, fitted);
     QCOMPARE(image.isNull() ? QSize() : image.size(), size.isValid() ? fitted : QSize());
+    // The same as the window's decoder asks for it, through a device that can be stopped.
+    const std::atomic<bool> running{false};
+    const QImage decoded = bb::loadPicture(path, fitted, running);
+    QCOMPARE(decoded.isNull() ? QSize() : decoded.size(), size.isValid() ? fitted : QSize());
     if (size.isValid() && size.width() * size.height() <= 4000 * 3000) {
         // Whole, at the size the loader's facts promise.
         QCOMPARE(bb::pictureFacts(path).upright(), size);

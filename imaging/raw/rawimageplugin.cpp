@@ -258,12 +258,21 @@ bool RawHandler::load() const {
         return false;
     if (isCr3(d->peek(16)) && !cr3Sound(d))
         return false;
-    m_file = d->read(d->size() - d->pos());
+    // Mapped where the device is a file (also behind the loader's stoppable device): a shown
+    // preview then touches only the pages LibRaw reads, not the whole RAW file.
+    QFile* file = qobject_cast<QFile*>(d);
+    if (!file)
+        file = qobject_cast<QFile*>(d->property("bb.file").value<QObject*>());
+    const qint64 at = d->pos(), bytes = d->size() - at;
+    if (uchar* mapped = file && bytes > 0 ? file->map(at, bytes) : nullptr)
+        m_file = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(bytes));
+    else
+        m_file = d->read(bytes);
     // One LibRaw for the size and the decode: it is large, and reading the file's structure twice
     // would cost a preview's decode again.
     m_raw = newLibRaw(d, &m_damaged);
-    if (!m_file.isEmpty() &&
-        m_raw->open_buffer(m_file.data(), size_t(m_file.size())) == LIBRAW_SUCCESS)
+    if (!m_file.isEmpty() && m_raw->open_buffer(const_cast<char*>(m_file.constData()),
+                                                size_t(m_file.size())) == LIBRAW_SUCCESS)
         m_facts = factsOf(*m_raw, m_file.size());
     if (!m_facts.readable) {
         m_file.clear();

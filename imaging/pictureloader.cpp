@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -293,9 +292,6 @@ public:
     StoppableDevice(QIODevice* inner, const std::atomic<bool>& stop)
         : m_inner(inner), m_stop(stop) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        // A handler that maps the file instead of reading it (RAW) finds it here; it checks
-        // for the stop at its own steps through this device.
-        setProperty("bb.file", QVariant::fromValue(static_cast<QObject*>(inner)));
     }
     bool isSequential() const override { return m_inner->isSequential(); }
     qint64 size() const override { return m_inner->size(); }

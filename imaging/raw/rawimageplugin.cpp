@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace bb::raw {
@@ -98,6 +100,95 @@ int orientationOfFlip(int flip) {
 qint64 budgetBytes() {
     return qint64(QImageReader::allocationLimit()) * 1024 * 1024;
 }
+
+// LibRaw reads through the device itself, a window of it at a time: a shown preview then costs
+// the few parts LibRaw needs, not a copy of the whole RAW file. (Not mapped: a file cut short by
+// another program would end us with SIGBUS.) Reads as LibRaw's own buffer stream does.
+class DeviceStream : public LibRaw_abstract_datastream {
+public:
+    explicit DeviceStream(QIODevice* device) : m_device(device), m_size(device->size()) {}
+    int valid() override { return m_device != nullptr; }
+    int read(void* ptr, size_t size, size_t count) override {
+        if (size == 0 || count == 0)
+            return 0;
+        const qint64 want = qint64(std::min<quint64>(quint64(size) * count, quint64(m_size)));
+        qint64 done = 0;
+        auto* out = static_cast<char*>(ptr);
+        while (done < want && m_pos < m_size) {
+            if (!fill())
+                break;
+            const qint64 n = std::min(want - done, m_windowAt + m_window.size() - m_pos);
+            std::memcpy(out + done, m_window.constData() + (m_pos - m_windowAt), size_t(n));
+            done += n;
+            m_pos += n;
+        }
+        return int(done / qint64(size));
+    }
+    int seek(INT64 o, int whence) override {
+        qint64 to = whence == SEEK_SET ? o : whence == SEEK_CUR ? m_pos + o : m_size + o;
+        m_pos = std::clamp<qint64>(to, 0, m_size);
+        return 0;
+    }
+    INT64 tell() override { return m_pos; }
+    INT64 size() override { return m_size; }
+    int get_char() override {
+        if (m_pos >= m_size || !fill())
+            return -1;
+        return quint8(m_window[qsizetype(m_pos++ - m_windowAt)]);
+    }
+    char* gets(char* s, int sz) override {
+        if (sz < 1 || m_pos >= m_size)
+            return nullptr;
+        int i = 0;
+        while (i < sz - 1) {
+            const int c = get_char();
+            if (c < 0)
+                break;
+            s[i++] = char(c);
+            if (c == '\n')
+                break;
+        }
+        s[i] = '\0';
+        return i > 0 ? s : nullptr;
+    }
+    int scanf_one(const char* fmt, void* val) override {
+        // One number, as the buffer stream reads it: at most 24 characters up to a separator.
+        char text[25];
+        int i = 0;
+        while (i < 24) {
+            const int c = get_char();
+            if (c < 0)
+                break;
+            if ((c == ' ' || c == '\t' || c == '\n' || c == '\0') && i > 0)
+                break;
+            if (c != ' ' && c != '\t' && c != '\n')
+                text[i++] = char(c);
+        }
+        text[i] = '\0';
+        return i > 0 ? std::sscanf(text, fmt, val) : 0;
+    }
+    int eof() override { return m_pos >= m_size; }
+    void* make_jas_stream() override { return nullptr; }
+
+private:
+    // The window holds m_pos; false when the device cannot be read (stopped, or gone).
+    bool fill() {
+        if (m_pos >= m_windowAt && m_pos < m_windowAt + m_window.size())
+            return true;
+        constexpr qint64 kWindow = 64 * 1024;
+        if (!m_device->seek(m_pos))
+            return false;
+        m_window = m_device->read(std::min(kWindow, m_size - m_pos));
+        m_windowAt = m_pos;
+        return !m_window.isEmpty();
+    }
+
+    QIODevice* m_device;
+    qint64 m_size;
+    qint64 m_pos = 0;
+    QByteArray m_window;
+    qint64 m_windowAt = 0;
+};
 
 bool isCr3(const QByteArray& head) {
     return head.size() >= 12 && head.mid(4, 4) == "ftyp" && head.mid(8, 4) == "crx ";
@@ -258,25 +349,26 @@ bool RawHandler::load() const {
         return false;
     if (isCr3(d->peek(16)) && !cr3Sound(d))
         return false;
-    // Mapped where the device is a file (also behind the loader's stoppable device): a shown
-    // preview then touches only the pages LibRaw reads, not the whole RAW file.
-    QFile* file = qobject_cast<QFile*>(d);
-    if (!file)
-        file = qobject_cast<QFile*>(d->property("bb.file").value<QObject*>());
-    const qint64 at = d->pos(), bytes = d->size() - at;
-    if (uchar* mapped = file && bytes > 0 ? file->map(at, bytes) : nullptr)
-        m_file = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(bytes));
-    else
-        m_file = d->read(bytes);
+    const qint64 at = d->pos();
+    m_fileBytes = d->size() - at;
     // One LibRaw for the size and the decode: it is large, and reading the file's structure twice
     // would cost a preview's decode again.
     m_raw = newLibRaw(d, &m_damaged);
-    if (!m_file.isEmpty() && m_raw->open_buffer(const_cast<char*>(m_file.constData()),
-                                                size_t(m_file.size())) == LIBRAW_SUCCESS)
-        m_facts = factsOf(*m_raw, m_file.size());
+    bool opened = false;
+    if (at == 0) {
+        m_stream = std::make_unique<DeviceStream>(d);
+        opened = m_raw->open_datastream(m_stream.get()) == LIBRAW_SUCCESS;
+    } else {
+        m_file = d->read(m_fileBytes);
+        opened = !m_file.isEmpty() && m_raw->open_buffer(const_cast<char*>(m_file.constData()),
+                                                         size_t(m_file.size())) == LIBRAW_SUCCESS;
+    }
+    if (opened)
+        m_facts = factsOf(*m_raw, m_fileBytes);
     if (!m_facts.readable) {
         m_file.clear();
         m_raw.reset();
+        m_stream.reset();
     }
     return m_facts.readable;
 }

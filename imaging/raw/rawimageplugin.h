@@ -7,6 +7,7 @@
 #include <memory>
 
 class LibRaw;
+class LibRaw_abstract_datastream;
 
 namespace bb::raw {
 
@@ -55,7 +56,9 @@ private:
     bool load() const;
 
     QSize m_scaledSize;
-    mutable QByteArray m_file;
+    mutable QByteArray m_file; // the file's bytes when LibRaw cannot read the file itself
+    mutable qint64 m_fileBytes = 0;
+    mutable std::unique_ptr<LibRaw_abstract_datastream> m_stream; // before m_raw, gone after it
     mutable std::unique_ptr<LibRaw> m_raw;
     mutable bool m_damaged = false; // LibRaw met damaged data
     mutable RawFacts m_facts;

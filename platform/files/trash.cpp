@@ -324,7 +324,8 @@ FileResult restoreFromTrash(const TrashedFile& trashed) {
     const int e = renameNoReplaceAt(from.constData(), AT_FDCWD, to.constData());
     if (e != 0) {
         cache.commit(false);
-        return fromErrno(e);
+        // The file is in the Trash, so a missing name is the folder it came from.
+        return fromErrno(e == ENOENT ? ENOTDIR : e);
     }
     if (!isHiddenName(split.name) && ::stat(to.constData(), &st) == 0 && S_ISREG(st.st_mode))
         cache.added(split.name);

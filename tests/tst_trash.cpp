@@ -27,6 +27,7 @@ private slots:
     void takenNamesInTrash();
     void restored();
     void restoreRefusesTakenName();
+    void linkTrashedItself();
     void volumeTrash_data();
     void volumeTrash();
 
@@ -173,6 +174,21 @@ void TestTrash::restoreRefusesTakenName() {
     QFile::remove(m_dir().filePath("A.JPG"));
     QVERIFY(bb::restoreFromTrash(r.trashed).ok);
     QCOMPARE(readFile(m_dir().filePath("a.jpg")), QByteArray("alt"));
+}
+
+// A link goes into the Trash as a link; what it leads to stays, and the folder's names know it.
+void TestTrash::linkTrashedItself() {
+    makeFolder(m_dir().filePath("echt"));
+    writeFile(m_dir().filePath("echt/foto.jpg"), "Foto");
+    QVERIFY(QFile::link(m_dir().filePath("echt/foto.jpg"), m_dir().filePath("foto.jpg")));
+    QVERIFY(bb::fileExists(m_dir().filePath("foto.jpg")));
+    const bb::TrashResult r = bb::moveFileToTrash(m_dir().filePath("foto.jpg"));
+    QVERIFY2(r.result.ok, qPrintable(r.result.reason));
+    QVERIFY(!bb::fileExists(m_dir().filePath("foto.jpg")));
+    QCOMPARE(readFile(m_dir().filePath("echt/foto.jpg")), QByteArray("Foto"));
+    QCOMPARE(QFileInfo(r.trashed.filesPath()).symLinkTarget(), m_dir().filePath("echt/foto.jpg"));
+    QVERIFY(bb::restoreFromTrash(r.trashed).ok);
+    QVERIFY(bb::fileExists(m_dir().filePath("foto.jpg")));
 }
 
 void TestTrash::volumeTrash_data() {

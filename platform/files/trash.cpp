@@ -295,7 +295,10 @@ TrashResult moveFileToTrash(const QString& path) {
     QByteArray full = (folderReal == "/" ? QByteArray() : folderReal) + '/' + name;
     if (!t.top.isEmpty())
         full = full.mid(t.top == "/" ? 1 : t.top.size() + 1); // relative to the volume
-    const bool counted = S_ISREG(st.st_mode) && !isHiddenName(split.name);
+    // Counted by the existence cache as it counts: a link by what it leads to.
+    struct stat target {};
+    const bool counted = !isHiddenName(split.name) && ::stat(from.constData(), &target) == 0 &&
+                         S_ISREG(target.st_mode);
     CacheUpdate cache(split.folder);
     QByteArray chosen;
     const int e = moveInto(t, from, name, full, chosen, r.noTrash);

@@ -193,7 +193,8 @@ void TestTrash::linkTrashedItself() {
 
 void TestTrash::volumeTrash_data() {
     QTest::addColumn<QString>("prepare"); // what the volume holds before
-    QTest::addColumn<QString>("trash");   // the Trash taken, relative to the volume; "" for none
+    // The Trash taken, relative to the volume; "" for none, "-" when the file cannot go at all.
+    QTest::addColumn<QString>("trash");
     const QString uid = QString::number(::getuid());
     QTest::newRow("made on the volume") << ""
                                         << ".Trash-" + uid;
@@ -203,6 +204,8 @@ void TestTrash::volumeTrash_data() {
                                                << ".Trash-" + uid;
     QTest::newRow("no Trash can be made") << "file .Trash-" + uid << "";
     QTest::newRow(".Trash-UID a link") << "link .Trash-" + uid << "";
+    QTest::newRow("read-only card") << "read-only"
+                                    << "-";
 }
 
 // A file on another volume goes into that volume's Trash, its Path= relative to the volume.
@@ -228,10 +231,13 @@ void TestTrash::volumeTrash() {
     makeFolder(volume + "/DCIM");
     writeFile(volume + "/DCIM/IMG_0001.JPG", "Foto");
 
+    if (prepare == "read-only")
+        QVERIFY(smalldisk::remountReadOnly(volume));
+
     const bb::TrashResult r = bb::moveFileToTrash(volume + "/DCIM/IMG_0001.JPG");
-    if (trash.isEmpty()) {
+    if (trash.isEmpty() || trash == "-") {
         QVERIFY(!r.result.ok);
-        QVERIFY(r.noTrash);
+        QCOMPARE(r.noTrash, trash.isEmpty());
         QCOMPARE(readFile(volume + "/DCIM/IMG_0001.JPG"), QByteArray("Foto"));
         QVERIFY(fileEntries(m_dir().filePath("anderswo")).isEmpty());
         return;

@@ -288,7 +288,8 @@ TrashResult moveFileToTrash(const QString& path) {
     const QByteArray name = nameToBytes(split.name);
     OpenTrash t = findTrash(folderReal, st.st_dev);
     if (t.error != 0) {
-        r.noTrash = true;
+        // A read-only volume takes no deletion at all, so deleting for good is no way out.
+        r.noTrash = t.error != EROFS;
         r.result = fromErrno(t.error);
         return r;
     }

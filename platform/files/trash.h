@@ -27,7 +27,8 @@ struct TrashResult {
     FileResult result;
     TrashedFile trashed; // when result.ok
     // No Trash of the file's volume can take it (none can be made, it lies on another volume, it
-    // refuses writing): only deleting for good is left. Otherwise a failure concerns the file.
+    // refuses writing): only deleting for good is left. Otherwise a failure concerns the file
+    // (a read-only volume included).
     bool noTrash = false;
 };
 

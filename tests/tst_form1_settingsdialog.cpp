@@ -7,6 +7,9 @@
 
 #include "ui/settings/settingsdialog.h"
 
+#include "widgets/picturebox.h"
+
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -21,6 +24,7 @@ private slots:
     void nothingChanged_data();
     void nothingChanged();
     void writeFailureShown();
+    void uprightApplied();
 
 private:
     // Writes the settings file the viewer's services read at start.
@@ -174,6 +178,37 @@ void TestForm1SettingsDialog::writeFailureShown() {
         QStringLiteral(" Sie gelten nur bis zum Ende des Programms.")));
     QVERIFY(v.form->userSettings().papierkorb());
     QVERIFY(QFileInfo(file).isDir());
+}
+
+// A JPEG whose EXIF says "turn a quarter to the right", as a camera held upright writes it.
+static QByteArray jpegTurnedRight(QSize stored) {
+    const auto le16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); };
+    const auto le32 = [&](int v) { return le16(v & 0xFFFF) + le16((v >> 16) & 0xFFFF); };
+    QByteArray jpeg = encodedImage(stored.width(), stored.height(), "JPEG");
+    const QByteArray body = QByteArray("Exif\0\0II*\0", 10) + le32(8) + le16(1) + le16(0x0112) +
+                            le16(3) + le32(1) + le16(6) + le16(0) + le32(0);
+    const int len = int(body.size()) + 2;
+    jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len & 0xFF) + body);
+    return jpeg;
+}
+
+// "Fotos nach der Kamera-Ausrichtung drehen" off: the shown photo is shown again as stored.
+void TestForm1SettingsDialog::uprightApplied() {
+    Viewer v;
+    writeFile(v.path("hoch.jpg"), jpegTurnedRight(QSize(40, 20)));
+    v.start();
+    v.show("hoch.jpg");
+    auto* open = v.form->findChild<bb::PictureBox*>("Open");
+    QCOMPARE(open->picture().size(), QSize(20, 40));
+    bb::SettingsDialog* dialog = TestForm1SettingsDialog::open(v);
+    box(dialog, "ExifDrehen")->click();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    QTRY_VERIFY(!v.form->findChild<bb::SettingsDialog*>("Einstellungen"));
+    QVERIFY(v.form->waitForPicture());
+    QCOMPARE(v.pfad(), v.path("hoch.jpg"));
+    QCOMPARE(open->picture().size(), QSize(40, 20));
+    QVERIFY(
+        readFile(v.t.userSettingsDir.filePath("bildbetrachter.conf")).contains("ExifDrehen=false"));
 }
 
 BB_WIDGET_TEST_MAIN(TestForm1SettingsDialog, "screen-1024x768.json")

@@ -67,9 +67,13 @@ void Form1::applyUserSettings(const bb::UserSettings& before) {
         m_picture->setPictureOptions(options);
     }
     // The file shown stays chosen, and is shown anew as the settings now say.
-    for (int i = 0; i < File1->listCount() && !shown.isEmpty(); ++i)
-        if (File1->item(i) == shown) {
+    for (int i = 0; i < File1->listCount() && !shown.isEmpty(); ++i) {
+        if (File1->item(i) != shown)
+            continue;
+        if (File1->listIndex() == i)
+            LoadPic(); // still chosen: choosing it again would raise no click
+        else
             File1->setListIndex(i);
-            break;
-        }
+        break;
+    }
 }

@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps configure build run install package test test-sanitize format-check bench fuzz clean
+.PHONY: deps configure build run install package test test-sanitize format-check bench fuzz fuzz-smoke clean
 
 deps:
 	@tools/install-deps.sh
@@ -51,6 +51,11 @@ bench: build
 fuzz:
 	@tools/install-deps.sh --fuzz
 	tools/fuzz.sh
+
+# Every fuzz target for 60 s on its seed corpus; fails on any finding (CI runs it last).
+fuzz-smoke:
+	@tools/install-deps.sh --fuzz
+	FUZZ_JOBS=$(JOBS) tools/fuzz.sh --smoke
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) fuzz-build

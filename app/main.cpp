@@ -12,7 +12,6 @@
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QStyleFactory>
 #include <QtPlugin>
@@ -58,7 +57,7 @@ int main(int argc, char* argv[]) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << bb::nameFromBytes(argv[i]); // a folder name that is no valid text keeps its bytes
-    const bb::CommandLine command = bb::parseCommandLine(args, QDir::currentPath());
+    const bb::CommandLine command = bb::parseCommandLine(args, bb::workingFolder());
     switch (command.action) {
     case bb::CommandLine::Action::Help:
         writeLine(stdout, bb::usageText());

@@ -295,6 +295,14 @@ QString missingSettingsPrompt(const QString& programFolder) {
            programFolder + QStringLiteral("' gefunden");
 }
 
+QString irregularSettingsTitle() {
+    return QStringLiteral("Keine normale Datei");
+}
+
+QString irregularSettingsPrompt(const QString& path) {
+    return irregularSettingsTitle() + QStringLiteral(": ") + path;
+}
+
 QString decodeSettingsText(const QByteArray& content) {
     // A byte order mark says it all (Notepad's "Unicode" is UTF-16 with one).
     if (const auto bom = QStringConverter::encodingForData(content)) {

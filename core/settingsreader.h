@@ -45,6 +45,10 @@ QString settingsFilePath(const QString& programFolder);      // folder + separat
 QString debugPanelInitialText();                             // "Debuginformationen" + CR LF
 QString missingSettingsTitle();                              // "Datei nicht gefunden"
 QString missingSettingsPrompt(const QString& programFolder); // names the program's folder
+// A "tolmara.ini" that is no ordinary file (a folder, a FIFO), said as the status line says it
+// of a picture.
+QString irregularSettingsTitle();                     // "Keine normale Datei"
+QString irregularSettingsPrompt(const QString& path); // "Keine normale Datei: " + path
 
 // The outcome of a reading of the file (platform's readSmallFile with kMaxSettingsFileBytes): the
 // reader's error with no line, or whatever parseSettings reports.

@@ -15,7 +15,9 @@ bb::wmf::Limits fuzzLimits() {
     bb::wmf::Limits limits;
     limits.maxSide = 512;
     limits.maxPixels = 256 * 1024;
-    limits.maxMilliseconds = 2000;
+    // Each of the two calls below has its own; together, with the sanitizers' slowing, they
+    // must stay within the target's 2 s.
+    limits.maxMilliseconds = 600;
     return limits;
 }
 

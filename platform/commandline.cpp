@@ -1,10 +1,12 @@
 #include "platform/commandline.h"
 
+#include "platform/files/namebytes.h"
+#include "platform/fileservice.h"
+#include "platform/visibletext.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -34,6 +36,44 @@ CommandLine failed(const QString& error) {
 
 QString quoted(const QString& text) {
     return QStringLiteral("„") + text + QStringLiteral("“");
+}
+
+// The path of a file URL ("file:///home/ute/Bilder/foto.jpg"), as file managers give it, with
+// its percent-encoded bytes as they are: a name that is no valid UTF-8 comes as "%E4". Any
+// other argument is a path already.
+QString localPath(const QString& arg) {
+    if (!arg.startsWith(QLatin1String("file:")))
+        return arg;
+    QString rest = arg.mid(5);
+    if (rest.startsWith(QLatin1String("//"))) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'), 2);
+        const QString host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+        if (!host.isEmpty() && host != QLatin1String("localhost"))
+            return arg; // another machine's file is no path here
+        rest = slash < 0 ? QString() : rest.mid(slash);
+    }
+    return nameFromBytes(QByteArray::fromPercentEncoding(nameToBytes(rest)));
+}
+
+// The folder to open and the file to show for the one path given.
+CommandLine pathCommand(const QString& arg, const QString& workingFolder) {
+    CommandLine c;
+    const QString path = localPath(arg);
+    // The name's own bytes are asked, so a name that is no valid UTF-8 opens that very file.
+    const QString joined = path.startsWith(QLatin1Char('/')) ? path : joinPath(workingFolder, path);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(nameToBytes(joined).constData(), &st) != 0)
+        return failed(
+            QStringLiteral("Bildbetrachter: %1 gibt es nicht.").arg(quoted(visibleText(arg))));
+    const QString absolute = QDir::cleanPath(joined);
+    if (S_ISDIR(st.st_mode)) {
+        c.folder = absolute;
+    } else {
+        const qsizetype cut = absolute.lastIndexOf(QLatin1Char('/'));
+        c.folder = cut == 0 ? QStringLiteral("/") : absolute.left(cut);
+        c.file = absolute.mid(cut + 1);
+    }
+    return c;
 }
 
 } // namespace
@@ -85,22 +125,9 @@ CommandLine parseCommandLine(const QStringList& args, const QString& workingFold
     if (paths.isEmpty())
         return c;
 
-    QString path = paths.first();
-    if (path.startsWith(QLatin1String("file:")))
-        path = QUrl(path).toLocalFile();
-    const QFileInfo info(QDir(workingFolder), path);
-    if (!info.exists())
-        return failed(
-            QStringLiteral("Bildbetrachter: %1 gibt es nicht.").arg(quoted(paths.first())));
-    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-    if (info.isDir()) {
-        c.folder = absolute;
-    } else {
-        const QFileInfo clean(absolute);
-        c.folder = clean.path();
-        c.file = clean.fileName();
-    }
-    return c;
+    CommandLine withPath = pathCommand(paths.first(), workingFolder);
+    withPath.platform = c.platform;
+    return withPath;
 }
 
 QString usageText() {

@@ -45,6 +45,26 @@ int openNonBlocking(const QString& path) {
 }
 #endif
 
+// The classic error number for a file openOrdinaryFile did not open.
+int whyNotOpened(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = nameToBytes(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno == EACCES ? RuntimeError::PermissionDenied : RuntimeError::FileNotFound;
+    if (!S_ISREG(st.st_mode))
+        return RuntimeError::PathFileAccessError;
+    return ::access(native.constData(), R_OK) != 0 ? RuntimeError::PermissionDenied
+                                                   : RuntimeError::PathFileAccessError;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return RuntimeError::FileNotFound;
+    return info.isFile() && !info.isReadable() ? RuntimeError::PermissionDenied
+                                               : RuntimeError::PathFileAccessError;
+#endif
+}
+
 WholeFile failure(int number) {
     WholeFile f;
     f.errorNumber = number;
@@ -117,24 +137,14 @@ bool openOrdinaryFile(const QString& path, QFile& file) {
 
 WholeFile readSmallFile(const QString& path, qint64 maxBytes) {
     const QString actual = resolvedPath(path);
-    const QFileInfo info(actual);
-    if (!info.exists())
-        return failure(RuntimeError::FileNotFound);
-    // Only an ordinary file: opening a pipe would wait for a writer for ever.
-    if (!info.isFile())
-        return failure(RuntimeError::PathFileAccessError);
-    if (info.size() > maxBytes)
+    QFile file;
+    // Opened as an ordinary file only, checked on the opened file: a FIFO put in its place
+    // after a look at the name would make a plain open wait for a writer for ever.
+    if (!openOrdinaryFile(actual, file))
+        return failure(whyNotOpened(actual));
+    if (file.size() > maxBytes)
         return failure(kOutOfMemory);
-
     WholeFile out;
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(actual))
-            return failure(RuntimeError::FileNotFound);
-        if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
-            return failure(RuntimeError::PermissionDenied);
-        return failure(RuntimeError::PathFileAccessError);
-    }
     // Bounded even if the file grows while we read it.
     out.bytes = file.read(maxBytes + 1);
     const bool readFault = file.error() != QFileDevice::NoError;

@@ -13,6 +13,9 @@ namespace bb {
 QChar folderSeparator();
 // folder + separator (unless folder already ends with one) + name.
 QString joinPath(const QString& folder, const QString& name);
+// The working folder with its name's own bytes (platform/files/namebytes.h), which
+// QDir::currentPath() does not keep; "" when it is gone.
+QString workingFolder();
 
 // Outcome of a file-system change: ok, or the system's reason as a German sentence.
 struct FileResult {

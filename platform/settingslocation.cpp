@@ -1,9 +1,12 @@
 #include "platform/settingslocation.h"
 
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace bb {
 
@@ -25,6 +28,17 @@ QStringList settingsConfigFolders() {
     if (!folders.contains(own))
         folders << own;
     return folders;
+}
+
+QString findIrregularSettingsFile(const QString& programFolder, const QStringList& configFolders) {
+    for (const QString& folder : QStringList{programFolder} + configFolders) {
+        const QString path = joinPath(QDir::toNativeSeparators(folder), kFileName);
+        struct stat st {};
+        // stat() only: opening a FIFO would wait for a writer.
+        if (::stat(nameToBytes(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return path;
+    }
+    return QString();
 }
 
 QString findSettingsFile(const QString& programFolder, const QStringList& configFolders) {

@@ -14,4 +14,9 @@ QStringList settingsConfigFolders();
 // `configFolders` that holds one; "" when there is none.
 QString findSettingsFile(const QString& programFolder, const QStringList& configFolders);
 
+// Where no folder holds the settings file as an ordinary file: the first "tolmara.ini" that is
+// something else (a folder, a FIFO, a device; links followed), which is not to be opened; ""
+// when there is none either.
+QString findIrregularSettingsFile(const QString& programFolder, const QStringList& configFolders);
+
 } // namespace bb

@@ -24,6 +24,10 @@ private slots:
     void cannotCreate_data();
     void cannotCreate();
     void fullDiskKeepsOld();
+    void neverThroughALink_data();
+    void neverThroughALink();
+    void linkUnderTheTemporaryName();
+    void keepsPermissions();
     void facts();
     void localeText_data();
     void localeText();
@@ -32,8 +36,9 @@ private slots:
 namespace {
 
 QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    // System too, so that a dangling link is seen.
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Several blocks and an odd tail, so block edges are crossed.
@@ -128,6 +133,91 @@ void TestAtomicFile::fullDiskKeepsOld() {
     QCOMPARE(readFile(path), QByteArray("old\r\n"));
     QCOMPARE(entries(disk), QStringList{"Dateiliste.TXT"});
     smalldisk::unmount(disk);
+}
+
+void TestAtomicFile::neverThroughALink_data() {
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<bool>("plantedAfterOpen");
+    QTest::newRow("link to a file") << false << false;
+    QTest::newRow("dangling link") << true << false;
+    QTest::newRow("link to a file, put there while writing") << false << true;
+    QTest::newRow("dangling link, put there while writing") << true << true;
+}
+
+// A link under the target's name is neither followed nor replaced: the link and whatever it
+// points to stay as they were, and no file appears where it points.
+void TestAtomicFile::neverThroughALink() {
+    QFETCH(bool, dangling);
+    QFETCH(bool, plantedAfterOpen);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    makeFolder(dir.filePath("work"));
+    const QString path = dir.filePath("work/Dateiliste.TXT");
+    const QString victim = elsewhere.filePath("victim.txt");
+    if (!dangling)
+        writeFile(victim, "precious\r\n");
+    const auto plant = [&] {
+        QVERIFY(::symlink(QFile::encodeName(victim).constData(),
+                          QFile::encodeName(path).constData()) == 0);
+    };
+    if (!plantedAfterOpen)
+        plant();
+    {
+        AtomicFile f(path);
+        bool written = f.open();
+        if (plantedAfterOpen) {
+            QVERIFY(written);
+            plant();
+        }
+        written = written && f.write(bigContent()) && f.commit();
+        QVERIFY(!written);
+        QVERIFY(f.refusedLink());
+        QCOMPARE(f.failure().reason, QStringLiteral("Die Datei ist eine Verknüpfung."));
+        QCOMPARE(f.path(), path);
+    }
+    QCOMPARE(QFile::symLinkTarget(path), victim);
+    QCOMPARE(entries(dir.filePath("work")), QStringList{"Dateiliste.TXT"});
+    if (dangling)
+        QVERIFY(entries(elsewhere.path()).isEmpty());
+    else
+        QCOMPARE(readFile(victim), QByteArray("precious\r\n"));
+}
+
+// The temporary file is made new, never opened through what lies under its name: a link
+// planted there is passed over for the next name, and what it points to is not written.
+void TestAtomicFile::linkUnderTheTemporaryName() {
+    QCOMPARE(AtomicFile::kTemporaryOpenFlags & (O_CREAT | O_EXCL | O_NOFOLLOW),
+             O_CREAT | O_EXCL | O_NOFOLLOW);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Dateiliste.TXT");
+    const QString victim = dir.filePath("victim.txt");
+    writeFile(victim, "precious");
+    QVERIFY(QFile::link(victim, dir.filePath("trap")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling trap")));
+    AtomicFile f(path);
+    f.setTemporaryNames([](const QString&, int attempt) {
+        return QStringList{"trap", "dangling trap", "Dateiliste.TXT.neu"}.value(attempt);
+    });
+    QVERIFY(f.open());
+    QVERIFY(f.write("new\r\n"));
+    QVERIFY(f.commit());
+    QCOMPARE(readFile(path), QByteArray("new\r\n"));
+    QCOMPARE(readFile(victim), QByteArray("precious"));
+    QCOMPARE(QFile::symLinkTarget(dir.filePath("trap")), victim);
+    QCOMPARE(entries(dir.path()),
+             (QStringList{"Dateiliste.TXT", "dangling trap", "trap", "victim.txt"}));
+}
+
+void TestAtomicFile::keepsPermissions() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Dateiliste.TXT");
+    writeFile(path, "old");
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    AtomicFile f(path);
+    QVERIFY(f.open() && f.write("new") && f.commit());
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
 }
 
 void TestAtomicFile::facts() {

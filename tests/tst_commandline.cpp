@@ -1,10 +1,15 @@
 #include "platform/commandline.h"
+#include "platform/files/namebytes.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace bb;
 using Action = CommandLine::Action;
@@ -16,6 +21,7 @@ class TestCommandLine : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void parse_data();
     void parse();
     void platform_data();
@@ -29,6 +35,17 @@ void TestCommandLine::initTestCase() {
     QVERIFY(QDir(m_dir.path()).mkpath("Bilder"));
     QFile f(m_dir.filePath("Bilder/foto.jpg"));
     QVERIFY(f.open(QIODevice::WriteOnly));
+    // Names from an old camera card, in Latin-1: no valid UTF-8.
+    const QByteArray base = QFile::encodeName(m_dir.path());
+    QVERIFY(::mkdir(base + "/Ordner\xfc", 0755) == 0);
+    writeRawName(m_dir.path(), "Ordner\xfc/Bild\xe4.jpg", "x");
+}
+
+// QTemporaryDir cannot remove names that are no valid UTF-8.
+void TestCommandLine::cleanupTestCase() {
+    const QByteArray base = QFile::encodeName(m_dir.path());
+    QCOMPARE(::unlink(base + "/Ordner\xfc/Bild\xe4.jpg"), 0);
+    QCOMPARE(::rmdir(base + "/Ordner\xfc"), 0);
 }
 
 void TestCommandLine::parse_data() {
@@ -65,6 +82,27 @@ void TestCommandLine::parse_data() {
         << "/Bilder"
         << ""
         << "";
+    const QString umlautFolder = nameFromBytes("/Ordner\xfc");
+    const QString umlautFile = nameFromBytes("Bild\xe4.jpg");
+    QTest::newRow("file whose names are no UTF-8")
+        << QStringList{"%1" + umlautFolder + "/" + umlautFile} << Action::Run << umlautFolder
+        << umlautFile << "";
+    QTest::newRow("the same, relative") << QStringList{umlautFolder.mid(1) + "/" + umlautFile}
+                                        << Action::Run << umlautFolder << umlautFile << "";
+    QTest::newRow("folder whose name is no UTF-8")
+        << QStringList{umlautFolder.mid(1)} << Action::Run << umlautFolder << ""
+        << "";
+    QTest::newRow("the same as a file URL, its bytes percent-encoded")
+        << QStringList{"file://%1/Ordner%FC/Bild%E4.jpg"} << Action::Run << umlautFolder
+        << umlautFile << "";
+    QTest::newRow("a file URL of another machine")
+        << QStringList{"file://fotos/Bilder/foto.jpg"} << Action::Error << ""
+        << ""
+        << "Bildbetrachter: „file://fotos/Bilder/foto.jpg“ gibt es nicht.";
+    QTest::newRow("missing name that is no UTF-8, shown readably")
+        << QStringList{nameFromBytes("fehlt\xe4.jpg")} << Action::Error << ""
+        << ""
+        << "Bildbetrachter: „fehlt\\xE4.jpg“ gibt es nicht.";
     QTest::newRow("missing path") << QStringList{"Bilder/fehlt.jpg"} << Action::Error << ""
                                   << ""
                                   << "Bildbetrachter: „Bilder/fehlt.jpg“ gibt es nicht.";

@@ -427,6 +427,48 @@ private slots:
                  "Die Dateiliste " + work.filePath("Dateiliste.TXT") +
                      " kann nicht geschrieben werden. Das ist ein Ordner, keine Datei.");
     }
+    void linkInPlaceOfTheListing_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file") << false;
+        QTest::newRow("dangling link") << true;
+    }
+
+    // A link planted under the listing's name in a shared folder: nothing is written through
+    // it, and the user is told why.
+    void linkInPlaceOfTheListing() {
+        QFETCH(bool, dangling);
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        QTemporaryDir elsewhere;
+        writeFile(dir.filePath("a.txt"), "x");
+        const QString victim = elsewhere.filePath("victim.txt");
+        if (!dangling)
+            writeFile(victim, "precious\r\n");
+        const QString listing = work.filePath("Dateiliste.TXT");
+        QVERIFY(QFile::link(victim, listing));
+        TestServices t;
+        {
+            WorkingFolder cwd(work.path());
+            Form1 form(t.make(dir.path()));
+            form.Form_Load();
+            forgetStartup(t);
+            click(form);
+            QCOMPARE(infos(form), QStringLiteral("Dateiliste wurde nicht erstellt."));
+        }
+        QCOMPARE(QFile::symLinkTarget(listing), victim);
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(work.path()).entryList(all), QStringList{"Dateiliste.TXT"});
+        if (dangling)
+            QVERIFY(QDir(elsewhere.path()).entryList(all).isEmpty());
+        else
+            QCOMPARE(readFile(victim), QByteArray("precious\r\n"));
+        QCOMPARE(t.prompts.beeps, 0);
+        QCOMPARE(t.prompts.asked.size(), 1);
+        QCOMPARE(t.prompts.asked[0].title, QStringLiteral("Dateiliste nicht erstellt"));
+        QCOMPARE(t.prompts.asked[0].prompt,
+                 listing +
+                     " ist eine Verknüpfung; die Dateiliste wird nicht über sie geschrieben.");
+    }
 };
 
 int main(int argc, char* argv[]) {

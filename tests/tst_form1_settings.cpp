@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestForm1Settings : public QObject {
     Q_OBJECT
 private slots:
@@ -80,18 +82,45 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
     }
 
-    void folderInPlaceOfTheSettingsCountsAsMissing() {
+    void noOrdinarySettingsFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO, never waited on") << "fifo";
+    }
+
+    // Said as the status line says it of a picture; otherwise as a missing file: the buttons
+    // keep their design, start-up goes on.
+    void noOrdinarySettingsFile() {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
-        makeFolder(dir.filePath("tolmara.ini"));
+        const QString ini = dir.filePath("tolmara.ini");
+        if (kind == "folder")
+            makeFolder(ini);
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
         TestServices t;
         Form1 form(t.make(dir.path()));
         form.Form_Load();
-        QCOMPARE(t.prompts.titles(), QStringList{"Datei nicht gefunden"});
-        QCOMPARE(t.prompts.asked[0].prompt,
-                 QStringLiteral("Keine Voreinstellungsdatei 'tolmara.ini' in Verzeichnis '") +
-                     dir.path() + QStringLiteral("' gefunden"));
+        QCOMPARE(t.prompts.titles(), QStringList{"Keine normale Datei"});
+        QCOMPARE(t.prompts.asked[0].prompt, "Keine normale Datei: " + ini);
         QCOMPARE(t.prompts.beeps, 1);
+        QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Key1"));
+        QVERIFY(form.findChild<QPlainTextEdit*>("msgcountlbl")->isHidden());
         QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
+    }
+
+    // An ordinary one further along the way is read as before.
+    void noOrdinaryFileBesideTheProgramButInTheConfigFolder() {
+        QTemporaryDir program, config;
+        QCOMPARE(::mkfifo(QFile::encodeName(program.filePath("tolmara.ini")).constData(), 0600), 0);
+        writeFile(config.filePath("tolmara.ini"), "Key=Urlaub\r\n");
+        TestServices t;
+        bb::Services s = t.make(program.path());
+        s.configFolders = {config.path()};
+        Form1 form(s);
+        form.Form_Load();
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Urlaub"));
     }
 
     void unreadableSettingsAreBounded() {

@@ -1,9 +1,12 @@
+#include "platform/commandline.h"
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
+#include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
@@ -23,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString infoText(Form1& form) {
@@ -146,6 +152,39 @@ private slots:
         QTRY_VERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
         QVERIFY(t.prompts.asked.isEmpty());
         QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Urlaub"));
+    }
+
+    // "bildbetrachter /…/Ordner\xfc/Bild\xe4.jpg" from a shell: names of an old camera card,
+    // no valid UTF-8, open that very file.
+    void startsOnAFileWhoseNameIsNoText() {
+        QTemporaryDir program, pictures;
+        const QByteArray folderBytes = QFile::encodeName(pictures.path()) + "/Ordner\xfc";
+        QVERIFY(::mkdir(folderBytes.constData(), 0755) == 0);
+        QFile sample(QStringLiteral(BB_TESTDATA "/../../samples/Sonnenuntergang.jpg"));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        writeRawName(pictures.path(), "Ordner\xfc/a.jpg", "x");
+        writeRawName(pictures.path(), "Ordner\xfc/Bild\xe4.jpg", sample.readAll());
+        const bb::CommandLine command =
+            bb::parseCommandLine({bb::nameFromBytes(folderBytes + "/Bild\xe4.jpg")}, "/");
+        QCOMPARE(command.action, bb::CommandLine::Action::Run);
+        TestServices t;
+        bb::Services s = t.make(program.path());
+        s.startFolder = command.folder;
+        s.startFile = command.file;
+        {
+            Form1 form(s);
+            form.Form_Load();
+            QCOMPARE(form.findChild<bb::DirListBox*>("Dir1")->path(),
+                     bb::nameFromBytes(folderBytes));
+            QCOMPARE(form.findChild<bb::FileListBox*>("File1")->listIndex(), 1);
+            QCOMPARE(bb::nameToBytes(form.findChild<bb::BorderedLabel*>("Pfad")->text()),
+                     folderBytes + "/Bild\xe4.jpg");
+            QTRY_VERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
+        }
+        // QTemporaryDir cannot remove names that are no valid UTF-8.
+        QCOMPARE(::unlink(folderBytes + "/Bild\xe4.jpg"), 0);
+        QCOMPARE(::unlink(folderBytes + "/a.jpg"), 0);
+        QCOMPARE(::rmdir(folderBytes.constData()), 0);
     }
 
     void captionFollowsVersion_data() {

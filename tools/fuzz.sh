@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# each for FUZZ_SECONDS (default 600). FUZZ_TARGETS picks some of them ("wmf probe").
-# To add a target <t>: write fuzz/fuzz_<t>.cpp, add <t> to all_targets and define its three
-# lists (empty ones too): sources_<t> (sources compiled with it), seeds_<t> (folders of seed
-# inputs besides fuzz/corpus/<t>) and qt_<t> (pkg-config modules). New inputs go to
-# fuzz-build/corpus/<t>, crashes to fuzz-build/artifacts/<t>/.
+# each for FUZZ_SECONDS (default 600). FUZZ_TARGETS picks some of them ("wmf probe"); by default
+# every fuzz/fuzz_<t>.cpp there is.
+# To add a target <t>: write fuzz/fuzz_<t>.cpp and define its lists here (empty ones too):
+# sources_<t> (sources compiled with it), seeds_<t> (folders of seed inputs besides
+# fuzz/corpus/<t>) and qt_<t> (pkg-config modules). New inputs go to fuzz-build/corpus/<t>,
+# crashes to fuzz-build/artifacts/<t>/.
+#
+# --smoke (make fuzz-smoke, CI): every target for 60 s on its seed corpus alone, with
+# -rss_limit_mb=512 -timeout=2, up to FUZZ_JOBS at a time (default: the cores); fails when any
+# target finds anything (crash, leak, timeout, memory), after all have run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +17,19 @@ out=${FUZZ_BUILD:-$root/fuzz-build}
 seconds=${FUZZ_SECONDS:-600}
 cxx=${FUZZ_CXX:-clang++}
 
-all_targets=(wmf probe settings loader heif raw)
+smoke=0
+if [ "${1:-}" = --smoke ]; then
+  smoke=1
+  seconds=60
+fi
+jobs=${FUZZ_JOBS:-$(nproc)}
+
+# Every target fuzz/ holds, so one added there is run without being named here again.
+all_targets=()
+for f in "$root"/fuzz/fuzz_*.cpp; do
+  t=${f##*/fuzz_}
+  all_targets+=("${t%.cpp}")
+done
 
 sources_wmf=(
   imaging/wmf/wmfplayer.cpp
@@ -30,7 +47,7 @@ sources_probe=(core/headerprobe.cpp core/nameparts.cpp platform/numbertext.cpp p
 seeds_probe=()
 qt_probe=(Qt6Core)
 
-sources_settings=(core/settingsreader.cpp platform/files/paths.cpp
+sources_settings=(core/settingsreader.cpp platform/files/paths.cpp platform/files/namebytes.cpp
                   platform/numbertext.cpp
                   platform/runtimeerror.cpp)
 seeds_settings=()
@@ -72,6 +89,13 @@ defines_raw=(-DQT_STATICPLUGIN)
 options_raw=(-rss_limit_mb=512 -timeout=2)
 
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
+for t in "${targets[@]}"; do
+  if ! declare -p "sources_$t" >/dev/null 2>&1 || ! declare -p "qt_$t" >/dev/null 2>&1 ||
+     ! declare -p "seeds_$t" >/dev/null 2>&1; then
+    echo "fuzz/fuzz_$t.cpp: sources_$t, seeds_$t and qt_$t are to be defined in tools/fuzz.sh" >&2
+    exit 1
+  fi
+done
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fPIC
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 
@@ -113,13 +137,20 @@ run() {
   local t=$1
   local -n seeds="seeds_$t"
   local work="$out/corpus/$t" artifacts="$out/artifacts/$t/"
+  if [ "$smoke" = 1 ]; then
+    # New inputs go to a folder of their own that starts empty: the seeds stay as committed.
+    work="$out/smoke/$t"
+    rm -rf "$work"
+  fi
   mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$t"
   local dirs=("$work" "$root/fuzz/corpus/$t")
   for s in "${seeds[@]}"; do
     if [ -d "$root/$s" ]; then dirs+=("$root/$s"); elif [ -d "$s" ]; then dirs+=("$s"); fi
   done
   local options=(-timeout=20 -rss_limit_mb=2560)
-  if declare -p "options_$t" >/dev/null 2>&1; then
+  if [ "$smoke" = 1 ]; then
+    options=(-rss_limit_mb=512 -timeout=2)
+  elif declare -p "options_$t" >/dev/null 2>&1; then
     local -n opts="options_$t"
     options=("${opts[@]}")
   fi
@@ -132,10 +163,56 @@ run() {
     -artifact_prefix="$artifacts" "${dirs[@]}"
 }
 
+# Runs every target, up to `jobs` at once, each with its output in a log of its own; reports
+# each one's end and fails when one did.
+run_all() {
+  local logs="$out/logs" failed=() t
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  for t in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+      wait -n || true
+    done
+    (
+      set +e
+      run "$t" > "$logs/$t.log" 2>&1
+      echo $? > "$logs/$t.status"
+    ) &
+  done
+  wait
+  for t in "${targets[@]}"; do
+    if [ "$(cat "$logs/$t.status")" = 0 ]; then
+      echo "fuzz_$t: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$logs/$t.log" | tail -n 1)"
+    else
+      failed+=("$t")
+      echo "fuzz_$t FOUND SOMETHING (artifacts in $out/artifacts/$t/):"
+      grep -E 'ERROR|SUMMARY|Test unit written' "$logs/$t.log" | head -n 5
+    fi
+  done
+  if [ "${#failed[@]}" -gt 0 ]; then
+    echo "Findings in: ${failed[*]} (logs in $logs/)" >&2
+    return 1
+  fi
+}
+
+# The targets are built side by side, up to `jobs` at once: each is one long compiler run.
+mkdir -p "$out"
+build_pids=()
 for t in "${targets[@]}"; do
-  build "$t"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  build "$t" &
+  build_pids+=($!)
+done
+for pid in "${build_pids[@]}"; do
+  wait "$pid" # a failed build ends the script here
 done
 leak_suppressions
-for t in "${targets[@]}"; do
-  run "$t"
-done
+if [ "$smoke" = 1 ]; then
+  run_all
+else
+  for t in "${targets[@]}"; do
+    run "$t"
+  done
+fi

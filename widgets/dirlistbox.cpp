@@ -1,11 +1,15 @@
 #include "widgets/dirlistbox.h"
 
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "widgets/icons.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bb {
 
@@ -17,13 +21,27 @@ QString cleanFolder(const QString& folder) {
     return QDir::toNativeSeparators(p);
 }
 
+// The folder and each folder above it, from the root down. Made from the path's text alone, so
+// that a name that is no valid UTF-8 keeps its bytes (platform/files/namebytes.h).
 QStringList chainOf(const QString& folder) {
-    QStringList chain;
-    QDir dir(folder);
-    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
-    while (dir.cdUp())
-        chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+    const QChar sep = folderSeparator();
+    QString path = folder.startsWith(sep) ? folder : joinPath(workingFolder(), folder);
+    QStringList chain{path};
+    while (path.size() > 1) {
+        const qsizetype cut = path.lastIndexOf(sep);
+        path = cut <= 0 ? QString(sep) : path.left(cut);
+        chain.prepend(path);
+    }
     return chain;
+}
+
+// Whether the folder can be listed and entered, asked with its name's own bytes: QFileInfo
+// would ask for another name where a byte is no valid UTF-8.
+bool enterable(const QString& folder) {
+    const QByteArray bytes = nameToBytes(folder);
+    struct stat st {};
+    return ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(bytes.constData(), R_OK | X_OK) == 0;
 }
 } // namespace
 
@@ -45,8 +63,7 @@ QString DirListBox::subfolderPattern(const QString& path) {
 
 bool DirListBox::setPath(const QString& folder) {
     const QString target = cleanFolder(folder);
-    const QFileInfo fi(target);
-    if (!fi.isDir() || !fi.isReadable() || !QDir(target).isReadable())
+    if (!enterable(target))
         return false;
     const QVector<Volume> drives = m_volumes->list();
     const int v = volumeIndexOf(drives, target);

@@ -12,6 +12,11 @@ namespace {
 constexpr int kHalftone = 4; // stretch mode that asks for smoothing
 constexpr qint64 kMostPatternPixels = 1024 * 1024;
 constexpr qint64 kPatternBudget = 32 * 1024 * 1024;
+// Bytes a pixel of a pattern holds while the pattern lives: its own, and the coloured copy the
+// brush made of it paints with.
+constexpr qint64 kPatternPixelBytes = 2 * 4;
+// A bitmap drawn: decoded, mirrored from a copy of its part shown.
+constexpr qint64 kBitmapPixelBytes = 3 * 4;
 
 // The operation index of a ternary raster operation (its third byte).
 int rop3Index(quint32 rop) {
@@ -56,7 +61,8 @@ void Player::createPatternBrush(const Record& r, bool dib) {
     brush.style = 3;
     // Patterns live as long as their objects: each is bounded, and so is their sum, since a
     // few bytes of one bit a pixel would otherwise hold many times their size.
-    const qint64 most = qMin(kMostPatternPixels, kPatternBudget - m_patternPixels);
+    const qint64 most = qMin(qMin(kMostPatternPixels, kPatternBudget - m_patternPixels),
+                             m_bytesLeft / kPatternPixelBytes);
     if (dib) {
         // Style, colour usage, then the bitmap; a plain pattern always has RGB colours.
         const bool paletteIndices = r.u(0) != 3 && r.u(1) == 1;
@@ -65,7 +71,9 @@ void Player::createPatternBrush(const Record& r, bool dib) {
         brush.pattern = decodeMonoBitmap16(r.params, most);
         brush.mono = true;
     }
-    m_patternPixels += qint64(brush.pattern.width()) * brush.pattern.height();
+    const qint64 pixels = qint64(brush.pattern.width()) * brush.pattern.height();
+    m_patternPixels += pixels;
+    m_bytesLeft -= pixels * kPatternPixelBytes;
     addObject(brush); // a pattern that fails to decode paints nothing, but keeps its slot
 }
 
@@ -99,6 +107,10 @@ void Player::fillRop3(const QRectF& dest, quint32 rop) {
     setComposition(mode, false);
     applyBackground();
     m_p.fillRect(rect, brush);
+}
+
+qint64 Player::bitmapPixels() const {
+    return qMin(m_limits.maxPixels, m_bytesLeft / kBitmapPixelBytes);
 }
 
 void Player::drawBitmap(const QImage& image, QRectF dest, QRectF source, quint32 rop) {
@@ -144,7 +156,7 @@ void Player::playBlt(const Record& r) {
     const bool noBitmap = r.words() == (r.function >> 8);
     auto dib = [&](qint64 word) { return r.params.mid(word * 2); };
     auto decode = [&](Bytes bytes, bool paletteIndices) {
-        return decodeDib(bytes, paletteIndices, m_dc.palette, m_limits.maxPixels);
+        return decodeDib(bytes, paletteIndices, m_dc.palette, bitmapPixels());
     };
     switch (r.function) {
     case fn::PatBlt: // height, width, y, x

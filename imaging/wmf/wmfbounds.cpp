@@ -130,10 +130,8 @@ namespace {
 
 // Plays the records into the measuring device; the box in image pixels of `imageSize`.
 QRectF measure(Bytes file, const Header& header, const Limits& limits, const Frame& measuring,
-               QSize imageSize) {
+               QSize imageSize, const QElapsedTimer& clock) {
     BoundsDevice device;
-    QElapsedTimer clock;
-    clock.start();
     {
         QPainter painter(&device);
         Player player(painter, measuring, imageSize, header, limits, clock);
@@ -150,22 +148,24 @@ QRectF measure(Bytes file, const Header& header, const Limits& limits, const Fra
 
 } // namespace
 
-QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits) {
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits,
+                   const QElapsedTimer& clock) {
     Frame measuring;
     measuring.rect = QRectF(-kReach, -kReach, 2 * kReach, 2 * kReach);
     measuring.pixels = measuring.rect.size();
-    const QRectF b = measure(file, header, limits, measuring, QSize(2 * kReach, 2 * kReach));
+    const QRectF b = measure(file, header, limits, measuring, QSize(2 * kReach, 2 * kReach), clock);
     return b.isNull() ? QRectF() : b.translated(-kReach, -kReach);
 }
 
-QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame) {
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame,
+                   const QElapsedTimer& clock) {
     // One image pixel a device unit, the frame's corner at the image's.
     Frame measuring = frame;
     measuring.shift = QPointF();
     const QSize size(qBound(1, int(std::ceil(frame.rect.width())), 2 * kReach),
                      qBound(1, int(std::ceil(frame.rect.height())), 2 * kReach));
     measuring.rect.setSize(QSizeF(size));
-    const QRectF b = measure(file, header, limits, measuring, size);
+    const QRectF b = measure(file, header, limits, measuring, size, clock);
     return b.isNull() ? QRectF() : b.translated(frame.rect.topLeft());
 }
 

@@ -1,5 +1,6 @@
 #include "imaging/wmf/wmfimageplugin.h"
 
+#include "imaging/decodecost.h"
 #include "imaging/wmf/wmfplayer.h"
 
 #include <QIODevice>
@@ -19,6 +20,10 @@ constexpr qint64 kHeadBytes = 64;
 
 const QByteArray kFormat = QByteArrayLiteral("wmf");
 
+// The time a file's size and drawing may take together. The rest of a decode (the image filled,
+// its pixels converted, the loader's header reads) stays within 2 s of CPU beside it.
+constexpr int kPlayMilliseconds = 1000;
+
 } // namespace
 
 bool WmfHandler::canRead(QIODevice* device) {
@@ -36,6 +41,7 @@ bool WmfHandler::load() const {
     if (m_loaded)
         return m_readable;
     m_loaded = true;
+    m_clock.start();
     QIODevice* d = device();
     if (!d || (!d->isSequential() && d->size() - d->pos() > kMaxMetafileBytes))
         return false;
@@ -47,10 +53,17 @@ bool WmfHandler::load() const {
     return m_readable;
 }
 
+Limits WmfHandler::limits() const {
+    Limits limits;
+    limits.maxBytes = kDecodeBudgetBytes;
+    limits.maxMilliseconds = int(qMax<qint64>(0, kPlayMilliseconds - m_clock.elapsed()));
+    return limits;
+}
+
 bool WmfHandler::read(QImage* image) {
     if (!load())
         return false;
-    *image = render(m_data, m_scaledSize);
+    *image = render(m_data, m_scaledSize, limits());
     return !image->isNull();
 }
 
@@ -58,7 +71,7 @@ QVariant WmfHandler::option(ImageOption option) const {
     if (option == Size) {
         if (!load())
             return {};
-        const QSize size = naturalSize(m_data);
+        const QSize size = naturalSize(m_data, limits());
         return size.isValid() ? QVariant(size) : QVariant();
     }
     if (option == ScaledSize)

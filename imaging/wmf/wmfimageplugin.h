@@ -1,6 +1,9 @@
 #pragma once
 
+#include "imaging/wmf/wmfplayer.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QSize>
@@ -8,7 +11,9 @@
 namespace bb::wmf {
 
 // Reads a Windows metafile through QImageReader like any other format: the size from the file
-// alone, and a drawing straight at the asked size (ScaledSize), without loss.
+// alone, and a drawing straight at the asked size (ScaledSize), without loss. The size and the
+// drawing of one file share one time limit, and the drawing keeps within the loader's decode
+// budget, copies included.
 class WmfHandler : public QImageIOHandler {
 public:
     bool canRead() const override;
@@ -24,8 +29,11 @@ private:
     // The whole file, read once for both the size and the drawing; false when it cannot be read
     // or is larger than any drawing made by hand.
     bool load() const;
+    // The player's limits for what is left of the handler's time.
+    Limits limits() const;
 
     mutable QByteArray m_data;
+    mutable QElapsedTimer m_clock; // since the file was read
     mutable bool m_loaded = false;
     mutable bool m_readable = false;
     QSize m_scaledSize;

@@ -112,8 +112,9 @@ QPen Player::makePen() const {
             break;
         }
     } else {
-        // Wider than the picture is no wider to the eye, and keeps the stroker's work bounded.
-        const double most = 2.0 * qMax(m_imageSize.width(), m_imageSize.height());
+        // Wider than the picture's diagonal is no wider to the eye (its stroke covers the
+        // picture from any point on it), and keeps the stroker's and rasterizer's work bounded.
+        const double most = std::hypot(double(m_imageSize.width()), double(m_imageSize.height()));
         pen.setWidthF(device > most ? most / scale : std::abs(p.width));
     }
     switch (p.style & 0x0F00) {

@@ -12,11 +12,16 @@ namespace {
 // SaveDC nests a handful of levels in real files; a hostile file would pile up states.
 constexpr size_t kMaxSavedStates = 1024;
 
-// Wide strokes of many segments cost the rasterizer dearly (each join of a pen as wide as the
-// picture crosses all of its lines); they are drawn in pieces of this many segments, watching
-// the clock between pieces.
-constexpr qsizetype kStrokePiece = 64;
-constexpr double kCheapPenPixels = 16;
+// The rasterizer's work grows with the rows of the image each edge crosses: a polygon of a
+// hundred thousand edges from top to bottom, or a polyline under a pen as wide as the picture,
+// holds it for minutes in one call. Such shapes are drawn in pieces of about this many rows of
+// edges (a tenth of a second or less each), watching the clock between pieces; cheaper ones,
+// which are all real drawings, go whole and look as they always did.
+constexpr double kStrokePieceRows = 100'000;
+// A segment under a wide pen paints its length and width in pixels, up to the whole picture;
+// a piece paints about this many at most (a 64-megapixel picture takes one segment a piece).
+constexpr double kStrokePiecePixels = 16.0 * 1024 * 1024;
+constexpr double kFillBandRows = 250'000;
 
 constexpr double kMostCoordinate = 2147483647.0; // extents and origins, as GDI's 32-bit ints
 
@@ -73,11 +78,88 @@ bool isRasterOp(QPainter::CompositionMode mode) {
     return mode >= QPainter::RasterOp_SourceOrDestination;
 }
 
+// A shape this many times the picture's size across is cut to the picture before it is drawn:
+// the rasterizer walks a shape's whole outline (an ellipse a thousand times the picture's size
+// held it for seconds), wherever the picture lies.
+constexpr double kFarShape = 16;
+
+// The part of a closed polygon inside `box` (Sutherland and Hodgman), so its fill there stays.
+QPolygonF cutClosed(const QPolygonF& poly, const QRectF& box) {
+    QPolygonF in = poly;
+    for (int edge = 0; edge < 4 && !in.isEmpty(); ++edge) {
+        const auto inside = [&](QPointF p) {
+            return edge == 0   ? p.x() >= box.left()
+                   : edge == 1 ? p.x() <= box.right()
+                   : edge == 2 ? p.y() >= box.top()
+                               : p.y() <= box.bottom();
+        };
+        const auto cross = [&](QPointF a, QPointF b) {
+            const double t =
+                edge < 2 ? ((edge == 0 ? box.left() : box.right()) - a.x()) / (b.x() - a.x())
+                         : ((edge == 2 ? box.top() : box.bottom()) - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        QPolygonF out;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[(i + in.size() - 1) % in.size()], b = in[i];
+            if (inside(b)) {
+                if (!inside(a))
+                    out << cross(a, b);
+                out << b;
+            } else if (inside(a)) {
+                out << cross(a, b);
+            }
+        }
+        in = out;
+    }
+    return in;
+}
+
+// The pieces of an open polyline inside `box` (Liang and Barsky, segment by segment).
+QVector<QPolygonF> cutOpen(const QPolygonF& poly, const QRectF& box) {
+    QVector<QPolygonF> pieces;
+    QPolygonF piece;
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+        const QPointF a = poly[i - 1], d = poly[i] - a;
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+        const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                             box.bottom() - a.y()};
+        bool visible = true;
+        for (int k = 0; k < 4 && visible; ++k) {
+            if (p[k] == 0) {
+                visible = q[k] >= 0;
+            } else if (p[k] < 0) {
+                t0 = qMax(t0, q[k] / p[k]);
+            } else {
+                t1 = qMin(t1, q[k] / p[k]);
+            }
+        }
+        if (!visible || t0 > t1) {
+            if (!piece.isEmpty())
+                pieces << piece;
+            piece.clear();
+            continue;
+        }
+        if (piece.isEmpty() || t0 > 0)
+            piece << a + d * t0;
+        piece << a + d * t1;
+        if (t1 < 1) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (piece.size() > 1)
+        pieces << piece;
+    return pieces;
+}
+
 } // namespace
 
 Player::Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
                const Limits& limits, const QElapsedTimer& clock)
-    : m_p(painter), m_frame(frame), m_imageSize(imageSize), m_limits(limits), m_clock(clock) {
+    : m_p(painter), m_frame(frame), m_imageSize(imageSize), m_limits(limits), m_clock(clock),
+      m_bytesLeft(qMax<qint64>(0, limits.maxBytes)) {
     m_objectCapacity = qBound(0, header.objects, qMax(0, limits.maxObjects));
     const QRectF& f = frame.rect;
     const double sx = imageSize.width() / f.width();
@@ -231,9 +313,48 @@ template <typename Draw> void Player::fillAndOutline(Draw draw) {
     }
 }
 
+bool Player::isFar(const QRectF& logical) const {
+    const QRectF device = m_world.mapRect(logical);
+    const double most = kFarShape * (m_imageSize.width() + m_imageSize.height());
+    return device.width() + device.height() > most;
+}
+
+void Player::drawCut(const QPainterPath& logical, bool closed) {
+    const double margin = penPixels() + 2; // the cut's own edges stay out of sight
+    const QRectF box =
+        QRectF(QPointF(), QSizeF(m_imageSize)).adjusted(-margin, -margin, margin, margin);
+    QPen pen = m_p.pen();
+    if (!pen.isCosmetic())
+        pen.setWidthF(pen.widthF() * std::abs(m_world.m11()));
+    QBrush brush = m_p.brush();
+    brush.setTransform(QTransform()); // patterns repeat in image pixels already
+    QPainterPath cut;
+    cut.setFillRule(logical.fillRule());
+    QVector<QPolygonF> lines;
+    for (const QPolygonF& poly : logical.toSubpathPolygons(m_world)) {
+        if (closed)
+            cut.addPolygon(cutClosed(poly, box));
+        else
+            lines += cutOpen(poly, box);
+    }
+    m_p.save();
+    m_p.resetTransform();
+    m_p.setPen(pen);
+    m_p.setBrush(brush);
+    if (closed)
+        fillAndOutline([&] { m_p.drawPath(cut); });
+    for (const QPolygonF& line : lines)
+        m_p.drawPolyline(line);
+    m_p.restore();
+}
+
 void Player::drawShape(const QPainterPath& path, bool closed) {
     if (closed ? !prepareFill() : !prepareStroke())
         return;
+    if (isFar(path.controlPointRect())) {
+        drawCut(path, closed);
+        return;
+    }
     if (closed) {
         fillAndOutline([&] { m_p.drawPath(path); });
     } else {
@@ -247,6 +368,17 @@ void Player::playShape(const Record& r) {
         return;
     const QRectF rect = rectFromWords(r, at);
     noteShape(rect);
+    if (isFar(rect)) {
+        QPainterPath path;
+        if (r.function == fn::Rectangle)
+            path.addRect(rect);
+        else if (r.function == fn::Ellipse)
+            path.addEllipse(rect);
+        else
+            path.addRoundedRect(rect, std::abs(r.s(1)) / 2.0, std::abs(r.s(0)) / 2.0);
+        drawCut(path, true);
+        return;
+    }
     fillAndOutline([&] {
         switch (r.function) {
         case fn::Rectangle:
@@ -263,33 +395,107 @@ void Player::playShape(const Record& r) {
     });
 }
 
-bool Player::strokeIsCostly(qsizetype points) const {
+double Player::penPixels() const {
     const QPen& pen = m_p.pen();
-    return points > kStrokePiece && pen.style() != Qt::NoPen &&
-           pen.widthF() * std::abs(m_world.m11()) > kCheapPenPixels;
+    return pen.style() == Qt::NoPen ? 0 : qMax(1.0, pen.widthF() * std::abs(m_world.m11()));
+}
+
+// Rows of the image the edge from `a` to `b` crosses (device pixels), widened by `grow`.
+double Player::edgeRows(QPointF a, QPointF b, double grow) const {
+    const double dy = std::abs((b.y() - a.y()) * m_world.m22());
+    return qMin(dy + grow, double(m_imageSize.height())) + 1;
+}
+
+bool Player::strokeIsCostly(const QPolygonF& poly) const {
+    const double grow = penPixels();
+    double rows = 0, pixels = 0;
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+        rows += edgeRows(poly[i - 1], poly[i], grow);
+        pixels += segmentPixels(poly[i - 1], poly[i], grow);
+    }
+    return rows > kStrokePieceRows || pixels > kStrokePiecePixels;
+}
+
+double Player::fillWork(const QPainterPath& path) const {
+    double rows = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (!path.elementAt(i).isMoveTo())
+            rows += edgeRows(path.elementAt(i - 1), path.elementAt(i), 0);
+    return rows;
+}
+
+double Player::segmentPixels(QPointF a, QPointF b, double width) const {
+    const double length = QLineF(m_world.map(a), m_world.map(b)).length();
+    return qMin((length + width) * width, double(m_imageSize.width()) * m_imageSize.height());
 }
 
 void Player::strokeInPieces(const QPolygonF& poly, bool closed) {
+    const double grow = penPixels();
     const qsizetype n = poly.size();
-    for (qsizetype start = 0; start + 1 < n; start += kStrokePiece) {
+    qsizetype start = 0;
+    double rows = 0, pixels = 0;
+    for (qsizetype i = 1; i < n; ++i) {
+        rows += edgeRows(poly[i - 1], poly[i], grow);
+        pixels += segmentPixels(poly[i - 1], poly[i], grow);
+        if (rows < kStrokePieceRows && pixels < kStrokePiecePixels && i + 1 < n)
+            continue;
         if (outOfTime())
             return;
-        const qsizetype count = qMin<qsizetype>(kStrokePiece + 1, n - start);
-        m_p.drawPolyline(poly.constData() + start, int(count));
+        m_p.drawPolyline(poly.constData() + start, int(i - start + 1));
+        start = i;
+        rows = pixels = 0;
     }
-    if (closed && n > 2)
+    if (closed && n > 2 && !outOfTime())
         m_p.drawLine(poly.last(), poly.first());
+}
+
+void Player::fillInBands(const QPainterPath& path) {
+    const double work = fillWork(path);
+    const int height = m_imageSize.height();
+    if (work <= kFillBandRows) {
+        m_p.drawPath(path);
+        return;
+    }
+    // The rasterizer leaves out what lies outside the clip: a band costs its share.
+    const int rows = qBound(1, int(kFillBandRows * height / work), height);
+    for (int top = 0; top < height; top += rows) {
+        if (outOfTime())
+            return;
+        m_p.save();
+        m_p.resetTransform();
+        m_p.setClipRect(QRect(0, top, m_imageSize.width(), rows), Qt::IntersectClip);
+        m_p.setWorldTransform(m_world);
+        m_p.drawPath(path);
+        m_p.restore();
+    }
+}
+
+bool Player::fillIsCostly(const QPainterPath& path, const QVector<QPolygonF>& outlines) const {
+    if (m_p.brush().style() != Qt::NoBrush && fillWork(path) > kFillBandRows)
+        return true;
+    if (m_p.pen().style() == Qt::NoPen)
+        return false;
+    // Many small outlines are as costly as one long one.
+    QPolygonF all;
+    for (const QPolygonF& poly : outlines)
+        all += poly;
+    return strokeIsCostly(all);
 }
 
 void Player::fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines) {
     const QPen pen = m_p.pen();
     m_p.setPen(Qt::NoPen);
     setComposition(m_mode, false);
-    m_p.drawPath(path);
+    fillInBands(path);
     m_p.setPen(pen);
+    if (pen.style() == Qt::NoPen)
+        return;
     setComposition(m_mode, true);
-    for (const QPolygonF& poly : outlines)
+    for (const QPolygonF& poly : outlines) {
+        if (outOfTime())
+            return; // a poly-polygon may hold tens of thousands of outlines
         strokeInPieces(poly, true);
+    }
 }
 
 void Player::playPoly(const Record& r) {
@@ -303,20 +509,16 @@ void Player::playPoly(const Record& r) {
         if (!prepareFill())
             return;
         noteShape(poly.boundingRect());
-        if (strokeIsCostly(poly.size())) {
-            QPainterPath path;
-            path.setFillRule(m_dc.fillRule);
-            path.addPolygon(poly);
+        QPainterPath path;
+        path.setFillRule(m_dc.fillRule);
+        path.addPolygon(poly);
+        if (fillIsCostly(path, {poly}))
             fillThenStroke(path, {poly});
-        } else {
+        else
             fillAndOutline([&] { m_p.drawPolygon(poly, m_dc.fillRule); });
-        }
     } else if (prepareStroke()) {
         noteShape(poly.boundingRect());
-        if (strokeIsCostly(poly.size()))
-            strokeInPieces(poly, false);
-        else
-            m_p.drawPolyline(poly);
+        strokeInPieces(poly, false); // whole, unless it is costly
     }
 }
 
@@ -329,7 +531,6 @@ void Player::playPolyPolygon(const Record& r) {
     QPainterPath path;
     path.setFillRule(m_dc.fillRule);
     QVector<QPolygonF> polys;
-    qsizetype points = 0;
     for (qint64 i = 0; i < count && available > 0; ++i) {
         const qint64 n = qMin<qint64>(r.u(1 + i), available);
         if (n == 0)
@@ -340,14 +541,13 @@ void Player::playPolyPolygon(const Record& r) {
         path.addPolygon(poly);
         path.closeSubpath();
         polys.append(poly);
-        points += poly.size();
         at += 2 * n;
         available -= n;
     }
     if (path.isEmpty() || !prepareFill())
         return;
     noteShape(path.controlPointRect());
-    if (strokeIsCostly(points))
+    if (fillIsCostly(path, polys))
         fillThenStroke(path, polys);
     else
         fillAndOutline([&] { m_p.drawPath(path); });

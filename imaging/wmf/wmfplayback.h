@@ -42,15 +42,19 @@ struct Frame {
     QPointF shift;          // device units the picture is moved by within the frame
 };
 
-Frame findFrame(Bytes file, const Header& header, const Limits& limits);
+// `clock` runs since the caller's work began: the search shares its time limit.
+Frame findFrame(Bytes file, const Header& header, const Limits& limits, const QElapsedTimer& clock);
 
 // The device-space box (pixels at 96 dpi) around everything the records draw when played
-// without a frame; null when they draw nothing.
-QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits);
+// without a frame; null when they draw nothing. Stops where `clock` passes the time limit.
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits,
+                   const QElapsedTimer& clock);
 // The same in the device space of `frame` (its units, not pixels).
-QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame);
+QRectF drawnBounds(Bytes file, const Header& header, const Limits& limits, const Frame& frame,
+                   const QElapsedTimer& clock);
 
-// The size that fits `wanted` within the limits, keeping its aspect ratio.
+// The size that fits `wanted` within the limits, keeping its aspect ratio; its image fits in
+// Limits::maxBytes.
 QSize capSize(QSizeF wanted, const Limits& limits);
 
 // Objects of the table.
@@ -111,6 +115,8 @@ struct Dc {
 class Player {
 public:
     // `clock` runs since playback began; long records give up when it passes the time limit.
+    // `limits.maxBytes` is what images made while playing may take, the image drawn into not
+    // counted.
     Player(QPainter& painter, const Frame& frame, QSize imageSize, const Header& header,
            const Limits& limits, const QElapsedTimer& clock);
 
@@ -144,12 +150,22 @@ private:
     QBrush makeBrush(const BrushObject& b) const;
     QPen makePen() const;
     void drawShape(const QPainterPath& path, bool closed);
+    // Shapes far larger than the picture, cut to it in image pixels and drawn there.
+    bool isFar(const QRectF& logical) const;
+    void drawCut(const QPainterPath& logical, bool closed);
     // Draws a closed shape prepared by prepareFill(): the inside without smoothing, as GDI
     // fills, so that neighbours meet without a light seam; the outline smoothed on top.
     template <typename Draw> void fillAndOutline(Draw draw);
     void noteShape(const QRectF& logical) { m_shapes |= m_world.mapRect(logical); }
-    bool strokeIsCostly(qsizetype points) const;
-    void strokeInPieces(const QPolygonF& poly, bool closed);
+    // costly shapes, drawn in pieces with the clock watched between them
+    double penPixels() const;
+    double edgeRows(QPointF a, QPointF b, double grow) const;
+    double segmentPixels(QPointF a, QPointF b, double width) const;
+    bool strokeIsCostly(const QPolygonF& poly) const;
+    double fillWork(const QPainterPath& path) const;
+    bool fillIsCostly(const QPainterPath& path, const QVector<QPolygonF>& outlines) const;
+    void strokeInPieces(const QPolygonF& poly, bool closed); // whole when cheap
+    void fillInBands(const QPainterPath& path);              // whole when cheap
     void fillThenStroke(const QPainterPath& path, const QVector<QPolygonF>& outlines);
 
     // records
@@ -175,6 +191,9 @@ private:
     QString decode(const QByteArray& text) const;
 
     // bitmaps
+    // The most pixels a bitmap may have now: it, its mirrored copy and the copy drawn from
+    // must fit in what is left of the memory.
+    qint64 bitmapPixels() const;
     void drawBitmap(const QImage& image, QRectF dest, QRectF source, quint32 rop);
     void fillRop3(const QRectF& dest, quint32 rop);
     void paintRegion(const QRegion& logical, const QBrush& brush);
@@ -185,6 +204,7 @@ private:
     Limits m_limits;
     const QElapsedTimer& m_clock;
     qint64 m_patternPixels = 0; // pattern bitmaps decoded so far
+    qint64 m_bytesLeft = 0;     // for images made while playing; patterns take theirs for good
     QTransform m_frameToImage;
     QTransform m_world;
     Dc m_dc;

@@ -56,7 +56,8 @@ std::optional<Header> readHeader(Bytes file) {
     return h;
 }
 
-Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
+Frame findFrame(Bytes file, const Header& header, const Limits& limits,
+                const QElapsedTimer& clock) {
     Frame f;
     if (header.placeable && header.box.width() > 0 && header.box.height() > 0) {
         const int upi = header.unitsPerInch > 0 ? header.unitsPerInch : kDefaultUnitsPerInch;
@@ -72,8 +73,6 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
     std::optional<QPointF> windowOrg, windowExt, viewportOrg, viewportExt;
     RecordWalk walk(file, header.recordsAt);
     Record r;
-    QElapsedTimer clock;
-    clock.start();
     for (qint64 n = 0; n < limits.maxRecords && walk.next(r); ++n) {
         if ((n & 1023) == 0 && clock.elapsed() >= limits.maxMilliseconds)
             break;
@@ -131,7 +130,7 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
         return f;
     }
     // Nothing says how large the picture is: it is as large as what it draws.
-    const QRectF drawn = drawnBounds(file, header, limits);
+    const QRectF drawn = drawnBounds(file, header, limits, clock);
     if (drawn.width() >= 1 || drawn.height() >= 1) {
         const QPointF topLeft(std::floor(drawn.left()), std::floor(drawn.top()));
         const QPointF bottomRight(std::ceil(drawn.right()), std::ceil(drawn.bottom()));
@@ -146,7 +145,8 @@ Frame findFrame(Bytes file, const Header& header, const Limits& limits) {
 
 QSize capSize(QSizeF wanted, const Limits& limits) {
     const double side = qMax(1, limits.maxSide);
-    const double pixels = double(qMax<qint64>(1, limits.maxPixels));
+    // The image alone must fit in the memory allowed, 4 bytes a pixel.
+    const double pixels = double(qMax<qint64>(1, qMin(limits.maxPixels, limits.maxBytes / 4)));
     double w = qMax(1.0, wanted.width());
     double h = qMax(1.0, wanted.height());
     double scale = qMin(1.0, qMin(side / w, side / h));
@@ -174,7 +174,9 @@ QSize naturalSize(const QByteArray& data, const Limits& limits) {
     const std::optional<Header> header = readHeader(file);
     if (!header)
         return {};
-    return capSize(findFrame(file, *header, limits).pixels, limits);
+    QElapsedTimer clock;
+    clock.start();
+    return capSize(findFrame(file, *header, limits, clock).pixels, limits);
 }
 
 namespace {
@@ -185,7 +187,10 @@ QRectF playInto(QImage& image, Bytes file, const Header& header, const Frame& fr
     // White like the paper the metafile was drawn for; raster operations need opaque pixels.
     image.fill(Qt::white);
     QPainter painter(&image);
-    Player player(painter, frame, image.size(), header, limits, clock);
+    // What the image takes is not left for the bitmaps and patterns of the records.
+    Limits rest = limits;
+    rest.maxBytes = limits.maxBytes - qint64(image.sizeInBytes());
+    Player player(painter, frame, image.size(), header, rest, clock);
     RecordWalk walk(file, header.recordsAt);
     Record r;
     result.stop = Stop::End;
@@ -223,9 +228,11 @@ std::optional<QPointF> misplacement(Bytes file, const Header& header, const Fram
     if (!spills || shapes.width() > size.width() + tolerance ||
         shapes.height() > size.height() + tolerance)
         return std::nullopt;
-    Limits rest = limits; // the measuring shares the playback's time
-    rest.maxMilliseconds = int(qMax<qint64>(0, limits.maxMilliseconds - clock.elapsed()));
-    const QRectF drawn = drawnBounds(file, header, rest, frame); // text included
+    const QRectF drawn = drawnBounds(file, header, limits, frame, clock); // text included
+    // A measuring cut short by the time limit says nothing of where the drawing lies; the
+    // picture stays as played.
+    if (clock.elapsed() >= limits.maxMilliseconds)
+        return std::nullopt;
     const double slack = tolerance * frame.rect.width() / size.width();
     if (drawn.isNull() || drawn.width() > frame.rect.width() + slack ||
         drawn.height() > frame.rect.height() + slack)
@@ -244,7 +251,7 @@ PlayResult play(const QByteArray& data, QSize targetSize, const Limits& limits) 
     if (!header)
         return result;
     result.checksumOk = header->checksumOk;
-    Frame frame = findFrame(file, *header, limits);
+    Frame frame = findFrame(file, *header, limits, clock);
     const QSize size = targetSize.isValid() && !targetSize.isEmpty()
                            ? capSize(QSizeF(targetSize), limits)
                            : capSize(frame.pixels, limits);

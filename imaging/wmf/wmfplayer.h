@@ -13,6 +13,9 @@ struct Limits {
     qint64 maxRecords = 5'000'000;         // records played
     int maxMilliseconds = 5000;            // playback time
     int maxObjects = 65535;                // object table entries
+    // Bytes the rendered image and every image made while playing (bitmaps and their mirrored
+    // copies, patterns) may take together: the loader's decode budget.
+    qint64 maxBytes = 400LL * 1024 * 1024;
 };
 
 // True when the bytes start like a Windows metafile (placeable key or a plain header).
@@ -33,7 +36,7 @@ enum class Stop {
     Truncated,   // the bytes ended without an end-of-file record
     Damaged,     // a record size below the record head (0, 1 or 2 words) or past the end
     RecordLimit, // more records than Limits::maxRecords
-    TimeLimit,   // longer than Limits::maxMilliseconds
+    TimeLimit,   // longer than Limits::maxMilliseconds, finding the frame included
     NoMetafile,  // no metafile header
 };
 

@@ -1,5 +1,9 @@
 #include "platform/fileservice.h"
 
+#include "platform/files/namebytes.h"
+
+#include <unistd.h>
+
 namespace bb {
 
 QChar folderSeparator() {
@@ -12,6 +16,11 @@ QString joinPath(const QString& folder, const QString& name) {
     if (folder.endsWith(folderSeparator()))
         return folder + name;
     return folder + folderSeparator() + name;
+}
+
+QString workingFolder() {
+    char buffer[4096];
+    return ::getcwd(buffer, sizeof buffer) ? nameFromBytes(buffer) : QString();
 }
 
 } // namespace bb

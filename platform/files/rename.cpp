@@ -1,4 +1,5 @@
 #include "platform/files/existence.h"
+#include "platform/files/renamesteps.h"
 
 #include "platform/files/namebytes.h"
 
@@ -38,9 +39,11 @@ int renameat2NoReplace(const char* from, const char* to) {
 #endif
 }
 
+} // namespace
+
 // One no-clobber rename: the kernel's own where the file system knows the flag, else a hard link
 // (which fails on an existing target) and the removal of the old name. Returns 0 or errno.
-int rawRenameNoReplace(const char* from, const char* to) {
+int files::rawRenameNoReplace(const char* from, const char* to) {
     const int e = renameat2NoReplace(from, to);
     if (e != EINVAL && e != ENOSYS)
         return e;
@@ -57,6 +60,8 @@ int rawRenameNoReplace(const char* from, const char* to) {
     }
     return 0;
 }
+
+namespace {
 
 bool sameInode(const QByteArray& a, const QByteArray& b) {
     struct stat sa {};
@@ -75,22 +80,56 @@ bool sameFolder(const QString& a, const QString& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// A case-only rename on a file system that ignores case: the new name already leads to our own
-// file, so the kernel refuses; go through a free hidden name in the same folder.
-int renameViaTemporary(const QString& folder, const QByteArray& from, const QByteArray& to,
-                       QString& strandedName) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString tmpName =
-            QStringLiteral(".bb-rename-%1-%2")
-                .arg(::getpid())
-                .arg(++counter ^ unsigned(realtimeNowNs()), 8, 16, QLatin1Char('0'));
+// Why a rename from `folder` to `to` in another folder is refused.
+FileResult intoAnotherFolder(const QString& folder, const QString& to) {
+    // A new name with a separator in it reads as another folder; say what is wrong with it.
+    const QString prefix = joinPath(folder, QString());
+    if (!prefix.isEmpty() && to.startsWith(prefix)) {
+        const FileResult nameCheck = checkFileName(to.mid(prefix.size()));
+        if (!nameCheck.ok)
+            return nameCheck;
+    }
+    return failure(QStringLiteral("Die Datei kann nur innerhalb ihres Ordners umbenannt werden."),
+                   RuntimeError::PathFileAccessError);
+}
+
+void (*g_betweenSteps)(const QString&) = nullptr;
+
+} // namespace
+
+void files::setBetweenRenameSteps(void (*hook)(const QString& temporaryPath)) {
+    g_betweenSteps = hook;
+}
+
+QString files::caseRenameTemporaryName(const QString& name, int attempt) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    const QString mark = attempt <= 1 ? QStringLiteral(" (wird umbenannt)")
+                                      : QStringLiteral(" (wird umbenannt %1)").arg(attempt);
+    // Room for the mark within the system's 255 bytes: the name's own end gives way.
+    while (!stem.isEmpty() && nameToBytes(stem + mark + ext).size() > kMaxNameBytes) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + mark + ext;
+}
+
+int files::renameThroughVisibleName(const QString& folder, const QString& fromName,
+                                    const QString& toName, QString& strandedName) {
+    const QByteArray from = nameToBytes(joinPath(folder, fromName));
+    const QByteArray to = nameToBytes(joinPath(folder, toName));
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const QString tmpName = caseRenameTemporaryName(fromName, attempt);
         const QByteArray tmp = nameToBytes(joinPath(folder, tmpName));
         const int e = rawRenameNoReplace(from.constData(), tmp.constData());
         if (e == EEXIST)
             continue;
         if (e != 0)
             return e;
+        if (g_betweenSteps)
+            g_betweenSteps(joinPath(folder, tmpName));
         const int e2 = rawRenameNoReplace(tmp.constData(), to.constData());
         if (e2 == 0)
             return 0;
@@ -100,8 +139,6 @@ int renameViaTemporary(const QString& folder, const QByteArray& from, const QByt
     }
     return EEXIST;
 }
-
-} // namespace
 
 FileResult checkFileName(const QString& name) {
     const int badName = RuntimeError::BadFileNameOrNumber;
@@ -141,18 +178,8 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
         return failure(QStringLiteral("Der Pfad enthält ein Steuerzeichen."),
                        RuntimeError::BadFileNameOrNumber);
 
-    if (!sameFolder(srcFolder, dstFolder)) {
-        // A new name with a separator in it reads as another folder; say what is wrong with it.
-        const QString prefix = joinPath(srcFolder, QString());
-        if (!prefix.isEmpty() && to.startsWith(prefix)) {
-            const FileResult nameCheck = checkFileName(to.mid(prefix.size()));
-            if (!nameCheck.ok)
-                return nameCheck;
-        }
-        return failure(
-            QStringLiteral("Die Datei kann nur innerhalb ihres Ordners umbenannt werden."),
-            RuntimeError::PathFileAccessError);
-    }
+    if (!sameFolder(srcFolder, dstFolder))
+        return intoAnotherFolder(srcFolder, to);
     const FileResult nameCheck = checkFileName(dst.name);
     if (!nameCheck.ok)
         return nameCheck;
@@ -181,7 +208,7 @@ FileResult RealFileOps::renameNoReplace(const QString& from, const QString& to) 
     int e = rawRenameNoReplace(fromBytes.constData(), toBytes.constData());
     QString stranded;
     if (e == EEXIST && caseOnly && sameInode(fromBytes, toBytes)) {
-        e = renameViaTemporary(srcFolder, fromBytes, toBytes, stranded);
+        e = renameThroughVisibleName(srcFolder, src.name, dst.name, stranded);
     }
     if (e != 0) {
         cache.commit(false);

@@ -151,10 +151,16 @@ void ListingRun::finish(bool hadOld) {
     }
     m_infos->setText(QStringLiteral("Dateiliste wurde nicht erstellt."));
     m_infos->refreshNow();
-    QString prompt = QStringLiteral("Die Dateiliste ") + m_out->path() +
-                     QStringLiteral(" kann nicht geschrieben werden. ") + m_out->failure().reason;
-    if (hadOld)
-        prompt += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
+    QString prompt;
+    if (m_out->refusedLink()) {
+        prompt = m_out->path() + QStringLiteral(" ist eine Verknüpfung; die Dateiliste wird nicht "
+                                                "über sie geschrieben.");
+    } else {
+        prompt = QStringLiteral("Die Dateiliste ") + m_out->path() +
+                 QStringLiteral(" kann nicht geschrieben werden. ") + m_out->failure().reason;
+        if (hadOld)
+            prompt += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
+    }
     m_services.prompts->messageBox(prompt, QStringLiteral("Dateiliste nicht erstellt"),
                                    PromptButtons::Ok);
 }

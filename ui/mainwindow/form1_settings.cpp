@@ -14,9 +14,16 @@
 void Form1::EinstellungenLesen() {
     const QString path = bb::findSettingsFile(m_services.programFolder, m_services.configFolders);
     if (path.isEmpty()) {
+        // One that is there but no ordinary file is said to be so, and never opened.
+        const QString irregular =
+            bb::findIrregularSettingsFile(m_services.programFolder, m_services.configFolders);
         m_services.prompts->beep();
-        m_services.prompts->messageBox(bb::missingSettingsPrompt(m_services.programFolder),
-                                       bb::missingSettingsTitle(), bb::PromptButtons::Ok);
+        if (irregular.isEmpty())
+            m_services.prompts->messageBox(bb::missingSettingsPrompt(m_services.programFolder),
+                                           bb::missingSettingsTitle(), bb::PromptButtons::Ok);
+        else
+            m_services.prompts->messageBox(bb::irregularSettingsPrompt(irregular),
+                                           bb::irregularSettingsTitle(), bb::PromptButtons::Ok);
         return;
     }
     // The whole file is read and closed before anything is applied, so a repeated reading

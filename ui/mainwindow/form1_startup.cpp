@@ -1,6 +1,7 @@
 // Start-up, browsing drives and folders, and the end of the program.
 #include "ui/mainwindow/form1.h"
 
+#include "platform/fileservice.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
@@ -53,6 +54,7 @@ void Form1::Form_Load() {
     });
     runStartupStep([&] { EinstellungenLesen(); });
     runStartupStep([&] { Info->setText(QStringLiteral("Bereit")); });
+    m_batch->resumeJournals();
     Drive1->setFocus();
     showStartFile();
 }
@@ -62,9 +64,12 @@ void Form1::showStartFile() {
     // does not hold (not a picture, hidden) leaves its folder open with nothing chosen.
     if (m_services.startFile.isEmpty())
         return;
-    const QFileInfo wanted(QDir(m_services.startFolder), m_services.startFile);
+    // By the names' text, which keeps bytes that are no valid UTF-8; QFileInfo would not.
+    const QString wanted =
+        bb::joinPath(QDir::cleanPath(m_services.startFolder), m_services.startFile);
+    const QString folder = QDir::cleanPath(File1->folder());
     for (int i = 0; i < File1->listCount(); ++i) {
-        if (QFileInfo(QDir(File1->folder()), File1->item(i)) == wanted) {
+        if (bb::joinPath(folder, File1->item(i)) == wanted) {
             File1->setListIndex(i);
             return;
         }

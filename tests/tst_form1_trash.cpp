@@ -24,6 +24,7 @@ private slots:
     void noTrashAsksFirst();
     void volumeWithoutTrash();
     void settingOffDeletesForGood();
+    void vanishedFileReported();
 
 private:
     static void trashOn(Viewer& v) {
@@ -237,6 +238,24 @@ void TestForm1Trash::settingOffDeletesForGood() {
                                               QStringLiteral(" wirklich löschen?"));
     QVERIFY(v.entries().isEmpty());
     QVERIFY(!QFile::exists(trash("")));
+}
+
+// A file gone since it was shown is said to be gone; deleting for good is not offered.
+void TestForm1Trash::vanishedFileReported() {
+    Viewer v;
+    writeFile(v.path("a.bmp"), encodedImage(4, 4, "BMP"));
+    trashOn(v);
+    v.start();
+    v.show("a.bmp");
+    QFile::remove(v.path("a.bmp"));
+    v.button("delete")->click();
+    QCOMPARE(v.t.prompts.titles(), QStringList({"Löschen bestätigen", "Löschen nicht möglich"}));
+    QCOMPARE(v.t.prompts.asked[1].prompt,
+             QStringLiteral("Die Datei: ") + v.path("a.bmp") +
+                 QStringLiteral(" kann nicht in den Papierkorb verschoben werden. Die Datei wurde "
+                                "nicht gefunden."));
+    QCOMPARE(v.pfad(), v.path("a.bmp"));
+    QVERIFY(!QFile::exists(trash("info")) || fileEntries(trash("info")).isEmpty());
 }
 
 BB_WIDGET_TEST_MAIN(TestForm1Trash, "screen-1024x768.json")

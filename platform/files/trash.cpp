@@ -279,9 +279,12 @@ TrashResult moveFileToTrash(const QString& path) {
                            RuntimeError::BadFileNameOrNumber);
         return r;
     }
-    if (::lstat(from.constData(), &st) != 0 || S_ISDIR(st.st_mode) ||
-        ::realpath(folderBytes(split.folder).constData(), real) == nullptr) {
-        r.result = fromErrno(errno == 0 || S_ISDIR(st.st_mode) ? EISDIR : errno);
+    if (::lstat(from.constData(), &st) != 0) {
+        r.result = fromErrno(errno);
+        return r;
+    }
+    if (S_ISDIR(st.st_mode) || ::realpath(folderBytes(split.folder).constData(), real) == nullptr) {
+        r.result = fromErrno(S_ISDIR(st.st_mode) ? EISDIR : errno);
         return r;
     }
     const QByteArray folderReal(real);

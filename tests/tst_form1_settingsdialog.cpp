@@ -37,9 +37,7 @@ private:
     static bb::SettingsDialog* open(Viewer& v) {
         v.form->openSettings();
         auto* dialog = v.form->findChild<bb::SettingsDialog*>("Einstellungen");
-        if (dialog)
-            QTest::qWaitForWindowExposed(dialog);
-        return dialog;
+        return dialog && QTest::qWaitForWindowExposed(dialog) ? dialog : nullptr;
     }
     static QCheckBox* box(QDialog* dialog, const char* name) {
         return dialog->findChild<QCheckBox*>(name);

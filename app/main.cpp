@@ -37,6 +37,7 @@ bb::Services realServices(bb::QtPrompts& prompts, const QString& startFolder) {
     s.programFolder = bb::programFolder();
     s.startFolder = startFolder;
     s.configFolders = bb::settingsConfigFolders();
+    s.userSettingsFile = bb::UserSettings::defaultPath();
     s.version = bb::buildVersion();
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;

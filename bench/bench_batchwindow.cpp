@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "xserver.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +31,6 @@ namespace {
 
 QString g_probe;
 QString g_floor;
-pid_t g_xserver = -1;
 
 // `count` photos IMG_00000.JPG ... of one minute in a fresh folder: a small JPEG's bytes for a
 // few hundred, empty files for thousands (their bytes would only measure the disk).
@@ -115,38 +116,6 @@ void BM_WindowRun(benchmark::State& state) {
 BENCHMARK(BM_WindowRun)->Arg(500)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowRun)->Arg(10000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A display of our own when the caller has none, so the window is a real X window.
-bool startXServer() {
-    if (qEnvironmentVariableIsSet("DISPLAY"))
-        return true;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
-                                  "0",    "1280x1024x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&g_xserver, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string display;
-    char c = 0;
-    while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-        display += c;
-    close(fds[0]);
-    if (display.empty())
-        return false;
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -154,7 +123,8 @@ int main(int argc, char* argv[]) {
     const QString dir = QCoreApplication::applicationDirPath();
     g_probe = dir + QStringLiteral("/batchwindow_probe");
     g_floor = dir + QStringLiteral("/rename_floor");
-    if (!startXServer()) {
+    XServer xserver;
+    if (!xserver.start()) {
         std::fprintf(stderr, "bench_batchwindow: no X display and no Xvfb to start\n");
         return 1;
     }
@@ -162,9 +132,5 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_xserver > 0) {
-        kill(g_xserver, SIGTERM);
-        waitpid(g_xserver, nullptr, 0);
-    }
     return 0;
 }

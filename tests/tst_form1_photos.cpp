@@ -23,11 +23,12 @@ QString corpus() {
     return !c.isEmpty() && QFileInfo::exists(c + "/MANIFEST.tsv") ? c : QString();
 }
 
-// The user's settings file as the program reads it at start-up.
-void writeSettings(const QByteArray& text) {
-    const QString path = bb::UserSettings::defaultPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    writeFile(path, text);
+// The user's settings file of the test, as the program reads it at start-up.
+QString settingsFile(TestServices& t) {
+    return t.userSettingsDir.filePath(QStringLiteral("bildbetrachter.conf"));
+}
+void writeSettings(TestServices& t, const QByteArray& text) {
+    writeFile(settingsFile(t), text);
 }
 
 QString decimals(QString text) {
@@ -53,8 +54,6 @@ class TestForm1Photos : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QFile::remove(bb::UserSettings::defaultPath()); }
-
     // On a window of 1280 x 1000 (frame room 1030 x 912). The probe's suffix keeps the header's
     // numbers; the fit, ", Pixel:" and the ratio take the picture as it shows.
     void shownAsItStands_data() {
@@ -97,9 +96,9 @@ private slots:
         QFETCH(QString, pixel);
         if (corpus().isEmpty())
             QSKIP("the shared photo corpus is not here");
-        if (!settings.isEmpty())
-            writeSettings(settings);
         Viewer v;
+        if (!settings.isEmpty())
+            writeSettings(v.t, settings);
         QVERIFY(QFile::copy(corpus() + '/' + file, v.path(file)));
         v.start();
         v.show(file);
@@ -116,9 +115,9 @@ private slots:
     void fileListPattern() {
         const QString design = QStringLiteral("*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*.gif");
         for (const bool on : {false, true}) {
-            if (on)
-                writeSettings("[Anzeige]\nWeitereFormate=true\n");
             Viewer v;
+            if (on)
+                writeSettings(v.t, "[Anzeige]\nWeitereFormate=true\n");
             for (const char* name : {"a.jpg", "b.png", "c.HEIC", "d.crw", "e.tif", "f.txt"})
                 writeFile(v.path(name));
             v.start();
@@ -128,7 +127,6 @@ private slots:
                 names << v.files()->item(i);
             QCOMPARE(names, on ? QStringList({"a.jpg", "b.png", "c.HEIC", "d.crw", "e.tif"})
                                : QStringList({"a.jpg"}));
-            cleanup();
         }
     }
 
@@ -155,12 +153,12 @@ private slots:
     // where to switch them on.
     void startFileOfAnAddedType() {
         for (const bool on : {false, true}) {
-            if (on)
-                writeSettings("[Anzeige]\nWeitereFormate=true\n");
             QTemporaryDir program, pictures;
             writeFile(pictures.filePath("a.jpg"), encodedImage(40, 30, "JPG"));
             writeFile(pictures.filePath("Foto.PNG"), encodedImage(40, 30, "PNG"));
             TestServices t;
+            if (on)
+                writeSettings(t, "[Anzeige]\nWeitereFormate=true\n");
             bb::Services s = t.make(program.path());
             s.startFolder = pictures.path();
             s.startFile = QStringLiteral("Foto.PNG");
@@ -184,11 +182,10 @@ private slots:
                                         "\"Einstellungen\" das Feld \"Weitere Bildformate "
                                         "anzeigen (PNG, TIFF, WebP, HEIC, AVIF, RAW)\" ankreuzen, "
                                         "oder in der Datei ") +
-                             bb::UserSettings::defaultPath() +
+                             settingsFile(t) +
                              QStringLiteral(" die Einstellung Anzeige/WeitereFormate=true "
                                             "setzen."));
             }
-            cleanup();
         }
     }
 
@@ -197,13 +194,13 @@ private slots:
     void slideshowOfPhotos() {
         if (corpus().isEmpty())
             QSKIP("the shared photo corpus is not here");
-        writeSettings("[Anzeige]\nWeitereFormate=true\n");
         QTemporaryDir dir;
         QVERIFY(QFile::copy(corpus() + "/jpeg_canon_s70_orient8.jpg", dir.filePath("a.jpg")));
         writeFile(dir.filePath("b.png"), encodedImage(400, 300, "PNG"));
         writeFile(dir.filePath("c.gif"), encodedImage(40, 30, "GIF"));
         QVERIFY(QFile::copy(corpus() + "/heic_iphone13pro_rot90.heic", dir.filePath("d.heic")));
         TestServices t;
+        writeSettings(t, "[Anzeige]\nWeitereFormate=true\n");
         RecordingClock clock;
         bb::Services s = t.make(dir.path());
         s.clock = &clock;

@@ -62,6 +62,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     createControls();
     setTabOrderChain();
     createRuns();
+    loadUserSettings();
 
     m_picture = std::make_unique<bb::PictureViewer>(
         m_viewer,

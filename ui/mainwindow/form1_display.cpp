@@ -56,7 +56,7 @@ void Form1::startFileNotListed(const QString& wanted) {
             QStringLiteral(" ist ausgeschaltet.\n\nEinschalten: unter \"Einstellungen\" das Feld "
                            "\"Weitere Bildformate anzeigen (PNG, TIFF, WebP, HEIC, AVIF, RAW)\" "
                            "ankreuzen, oder in der Datei ") +
-            bb::visibleText(bb::UserSettings::defaultPath()) +
+            bb::visibleText(m_services.userSettingsFile) +
             QStringLiteral(" die Einstellung Anzeige/WeitereFormate=true setzen."),
         QStringLiteral("Bildformat ausgeschaltet"), bb::PromptButtons::Ok);
 }

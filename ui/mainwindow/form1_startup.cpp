@@ -5,7 +5,6 @@
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
-#include "platform/usersettings.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
@@ -26,7 +25,7 @@ void Form1::Form_Load() {
         return;
     m_loaded = true;
     // The user's own settings first: they decide which pictures the file list holds.
-    applyDisplaySettings(bb::UserSettings::load(bb::UserSettings::defaultPath()));
+    applyDisplaySettings(m_settings);
     const QString folder =
         m_services.startFolder.isEmpty() ? m_services.programFolder : m_services.startFolder;
 

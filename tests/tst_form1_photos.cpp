@@ -111,6 +111,27 @@ private slots:
         QCOMPARE(open->picture().size(), inner);
     }
 
+    // The neighbour decoded ahead is planned upright as its own showing is: the step shows it at
+    // once, from the decode made ahead.
+    void uprightNeighbourReadyAhead() {
+        if (corpus().isEmpty())
+            QSKIP("the shared photo corpus is not here");
+        Viewer v;
+        for (const char* name : {"a.jpg", "b.jpg"})
+            QVERIFY(QFile::copy(corpus() + "/jpeg_iphone13pro_orient6.jpg", v.path(name)));
+        v.start();
+        v.show("a.jpg");
+        QTRY_COMPARE(v.form->pictureDecoder().decodesInFlight(), 0);
+        v.files()->setListIndex(1);
+        auto* open = v.form->findChild<bb::PictureBox*>("Open");
+        QVERIFY(open->hasPicture());
+        QCOMPARE(open->picture().size(), QSize(680, 908));
+        QVERIFY(v.form->waitForPicture());
+        QVERIFY2(
+            v.infos().endsWith(decimals(", Pixel: 680 / 908 Seitenverhältnis: 0.75000 ( 1.335:1)")),
+            qPrintable(v.infos()));
+    }
+
     // With WeitereFormate off the file list is the design's; on, the added types join it.
     void fileListPattern() {
         const QString design = QStringLiteral("*.bmp;*.wmf;*.ico;*.jpg;*.jpeg;*.gif");

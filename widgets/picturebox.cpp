@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <cmath>
+
 namespace bb {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
@@ -67,6 +69,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
         updateShown();
     QPainter p(this);
     if (!m_shown.isNull()) {
+        // A picture at its own size on a scaled screen is enlarged by the screen's ratio: at 200 %
+        // each pixel becomes four, at 125 % smoothly, so that its pixels do not come out one and
+        // two device pixels wide by turns.
+        const qreal enlarged = devicePixelRatioF() / m_shown.devicePixelRatio();
+        if (enlarged != std::floor(enlarged))
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (m_stretch)
             p.drawPixmap(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder), m_shown);
         else

@@ -135,4 +135,14 @@ int wheelTarget(int current, int count, int notches) {
     return int(std::clamp<long long>(target, 0, count - 1));
 }
 
+int WheelNotches::add(int angleDelta) {
+    // Turning back drops what was left of the other way.
+    if ((angleDelta > 0 && m_rest < 0) || (angleDelta < 0 && m_rest > 0))
+        m_rest = 0;
+    const long long sum = (long long)m_rest + angleDelta;
+    const long long notches = sum / kNotch;
+    m_rest = int(sum - notches * kNotch);
+    return int(-std::clamp<long long>(notches, -(1 << 24), 1 << 24));
+}
+
 } // namespace bb

@@ -50,4 +50,17 @@ int stepTarget(KeyAction action, int current, int count);
 // The entry `notches` wheel notches go to (positive: on towards the end), within the list.
 int wheelTarget(int current, int count, int notches);
 
+// Turns a wheel's angle deltas into whole notches: a classic wheel sends 120 eighths of a degree
+// a notch, a fine-grained one (a touchpad, a free-spinning wheel) parts of that, which add up.
+class WheelNotches {
+public:
+    static constexpr int kNotch = 120; // eighths of a degree
+    // The notches `angleDelta` (Qt's: positive away from the user) completes; positive for the
+    // steps towards the list's end, as turning the wheel towards oneself scrolls down.
+    int add(int angleDelta);
+
+private:
+    int m_rest = 0;
+};
+
 } // namespace bb

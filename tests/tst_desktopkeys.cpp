@@ -18,6 +18,8 @@ private slots:
     void steps();
     void wheel_data();
     void wheel();
+    void notches_data();
+    void notches();
 };
 
 void TestDesktopKeys::keys_data() {
@@ -177,6 +179,29 @@ void TestDesktopKeys::wheel() {
     QFETCH(int, notches);
     QFETCH(int, expected);
     QCOMPARE(wheelTarget(current, count, notches), expected);
+}
+
+void TestDesktopKeys::notches_data() {
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<QList<int>>("expected");
+    using L = QList<int>;
+    QTest::newRow("one notch towards the user") << L{-120} << L{1};
+    QTest::newRow("one notch away") << L{120} << L{-1};
+    QTest::newRow("two in one event") << L{-240} << L{2};
+    QTest::newRow("fine steps add up") << L{-40, -40, -40, -40} << L{0, 0, 1, 0};
+    QTest::newRow("turning back drops the rest") << L{-100, 30, 90} << L{0, 0, -1};
+    QTest::newRow("rest carried") << L{-150, -100} << L{1, 1};
+    QTest::newRow("horizontal only") << L{0} << L{0};
+}
+
+void TestDesktopKeys::notches() {
+    QFETCH(QList<int>, deltas);
+    QFETCH(QList<int>, expected);
+    WheelNotches wheel;
+    QList<int> got;
+    for (int d : deltas)
+        got << wheel.add(d);
+    QCOMPARE(got, expected);
 }
 
 QTEST_APPLESS_MAIN(TestDesktopKeys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/desktopkeys.h"
 #include "imaging/picturedecoder.h"
 #include "platform/services.h"
 #include "ui/batch/batchsession.h"
@@ -27,6 +28,7 @@ class BorderedLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FullScreenRun;
 class PictureBox;
 class SlideshowRun;
 } // namespace bb
@@ -115,6 +117,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building the window (form1.cpp).
@@ -182,6 +187,24 @@ private:
     void Batchrename_Click();
     void dateiliste_Click();
 
+    // The desktop's ways in (form1_desktop.cpp): the keys and the wheel that step pictures, the
+    // full-screen view, drops, the context menu.
+    void setUpDesktop();
+    bool desktopEvent(QObject* watched, QEvent* event);
+    bb::KeyFocus keyFocus() const;
+    bool runKeyAction(bb::KeyAction action);
+    void stepTo(int index);
+    void applyWheel();
+    void Vollbild_Click();
+    void fullScreenEnded(int index);
+    void showContextMenu(const QPoint& globalPos);
+    void showInFileManager();
+    void openDropped(const QByteArray& uriList);
+    bool openFolder(const QString& folder);
+    // Deletes the shown file for good, always asking first.
+    void deleteForGood();
+    void showSettings();
+
     bb::Services m_services;
     bb::ViewerState m_viewer;
     State m_state;
@@ -195,6 +218,11 @@ private:
     bb::BatchSession* m_batch = nullptr;
     // The shown picture, its decodes and the hourglass (pictureviewer.h).
     std::unique_ptr<bb::PictureViewer> m_picture;
+    bb::FullScreenRun* m_fullScreen = nullptr;
+    // Wheel notches over the pictures, gathered until the events queued are through.
+    bb::WheelNotches m_wheel;
+    int m_wheelSteps = 0;
+    bool m_wheelQueued = false;
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

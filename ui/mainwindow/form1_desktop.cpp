@@ -68,6 +68,20 @@ bool Form1::desktopEvent(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    case QEvent::ContextMenu: {
+        // The controls keep mouse events to themselves, a right click included: the pictures'
+        // menu is taken here. From the keyboard it comes where the keys step pictures.
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const bb::KeyFocus focus = keyFocus();
+        const bool fromKeys = menuEvent->reason() == QContextMenuEvent::Keyboard &&
+                              watched == focusWidget() &&
+                              (focus == bb::KeyFocus::FileList || focus == bb::KeyFocus::Button ||
+                               focus == bb::KeyFocus::CheckBox);
+        if (watched != Open && watched != Image1 && !fromKeys)
+            return false;
+        showContextMenu(menuEvent->globalPos());
+        return true;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
         // Files dropped on the name field are the window's, not text for the field.
@@ -163,14 +177,10 @@ void Form1::fullScreenEnded(int index) {
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event) {
-    // The mouse's menu belongs to free window area and the pictures; from the keyboard it comes
-    // wherever the focused control has none of its own.
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QWidget* under = childAt(event->pos());
-        if (under && under != Open && under != Image1) {
-            event->ignore();
-            return;
-        }
+    // Free window area (the pictures' menu is taken in desktopEvent).
+    if (event->reason() == QContextMenuEvent::Mouse && childAt(event->pos())) {
+        event->ignore();
+        return;
     }
     showContextMenu(event->globalPos());
     event->accept();

@@ -17,3 +17,4 @@ bb_add_test(tst_batchsession SOURCES tst_batchsession.cpp support/fakeservices.h
 bb_add_test(tst_listingrun SOURCES tst_listingrun.cpp support/fakeservices.h support/files.h LIBS bb_ui)
 bb_add_test(tst_pictureviewer SOURCES tst_pictureviewer.cpp LIBS bb_ui)
 bb_add_test(tst_form1_desktop SOURCES tst_form1_desktop.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
+bb_add_test(tst_filemanager SOURCES tst_filemanager.cpp LIBS bb_ui Qt6::DBus)

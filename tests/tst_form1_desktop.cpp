@@ -463,14 +463,24 @@ private slots:
         QCOMPARE(d.files()->listIndex(), 2);
     }
 
-    // Nothing shown, nothing to show full screen.
-    void fullScreenNeedsAPicture() {
+    // Nothing shown, nothing to show full screen; the program's end closes the view.
+    void fullScreenNeedsAPictureAndEndsWithTheProgram() {
         Desk d;
         d.pictures();
         d.start();
         d.files()->setFocus();
         d.key(Qt::Key_F11);
         QVERIFY(!d.fullScreen()->isShown());
+
+        d.show("b.bmp");
+        d.key(Qt::Key_F11);
+        QPointer<bb::FullScreenView> view = d.view();
+        QVERIFY(view && view->isVisible());
+        QTest::keyClick(view, Qt::Key_Right);
+        d.form->close();
+        QTRY_VERIFY(view.isNull());
+        QCOMPARE(d.t.endRequests, 1);
+        QCOMPARE(d.pfad(), d.path("b.bmp"));
     }
 
     // A dropped picture opens its folder and shows it; a folder opens; of several files the

@@ -236,7 +236,10 @@ void Form1::dropEvent(QDropEvent* event) {
     // The program that dragged waits until the drop is taken: it is taken at once, and looked
     // at (with any message) afterwards.
     const QByteArray uriList = event->mimeData()->data(QStringLiteral("text/uri-list"));
-    QTimer::singleShot(0, this, [this, uriList] { openDropped(uriList); });
+    QTimer::singleShot(0, this, [this, uriList] {
+        if (!m_ending)
+            openDropped(uriList);
+    });
 }
 
 void Form1::openDropped(const QByteArray& uriList) {

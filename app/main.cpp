@@ -18,6 +18,8 @@
 #include <cstdio>
 
 Q_IMPORT_PLUGIN(WmfImagePlugin)
+Q_IMPORT_PLUGIN(HeifImagePlugin)
+Q_IMPORT_PLUGIN(RawImagePlugin)
 
 namespace {
 

@@ -80,6 +80,9 @@ void removeFolder(const QString& folder) {
 void BM_BatchRun(benchmark::State& state) {
     const int count = int(state.range(0));
     QTemporaryDir root;
+    // The run's journal in a state folder of this benchmark, emptied after each run.
+    const QString stateHome = root.filePath(QStringLiteral("state"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome));
     for (auto _ : state) {
         const QString folder = makePhotos(root, count);
         bb::forgetFolderCache();
@@ -104,6 +107,7 @@ void BM_BatchRun(benchmark::State& state) {
             !t.prompts.asked.isEmpty())
             state.SkipWithError("not every photo was renamed");
         removeFolder(folder);
+        removeFolder(stateHome);
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
@@ -176,6 +180,7 @@ void BM_BareRenameat2(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BatchRun)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareRenameat2)->Arg(500)->Unit(benchmark::kMillisecond);
 // exiftool runs as a child process: only the wall-clock time says what it costs.
 BENCHMARK(BM_Exiftool)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_BatchRun)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2)->UseManualTime();

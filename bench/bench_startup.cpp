@@ -1,6 +1,8 @@
 // Start-up and memory of the whole program, each run as its own process on a real X server
 // (Xvfb), beside a baseline process measured in the same run, the two taking turns so that a
 // drift of the machine's speed hits both alike.
+#include "xserver.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -31,7 +33,6 @@ namespace {
 
 std::string g_probe;
 std::string g_baseline;
-pid_t g_xserver = 0;
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
@@ -221,49 +222,6 @@ void BM_Memory_ShowBigPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_Memory_ShowBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// A display of our own when the caller has none, so the windows are real X windows.
-bool startXServer() {
-    if (qEnvironmentVariableIsSet("DISPLAY"))
-        return true;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
-                                  "0",    "1280x1024x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&g_xserver, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return false;
-    }
-    std::string display;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        display += c;
-    close(fds[0]);
-    if (display.empty())
-        return false;
-    setenv("DISPLAY", (":" + display).c_str(), 1);
-    return true;
-}
-
-void stopXServer() {
-    if (g_xserver > 0) {
-        kill(g_xserver, SIGTERM);
-        waitpid(g_xserver, nullptr, 0);
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -271,7 +229,8 @@ int main(int argc, char* argv[]) {
     const QString dir = QCoreApplication::applicationDirPath();
     g_probe = (dir + QStringLiteral("/startup_probe")).toStdString();
     g_baseline = (dir + QStringLiteral("/startup_baseline")).toStdString();
-    if (!startXServer()) {
+    XServer xserver;
+    if (!xserver.start()) {
         std::fprintf(stderr, "bench_startup: no X display and no Xvfb to start\n");
         return 1;
     }
@@ -279,6 +238,5 @@ int main(int argc, char* argv[]) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    stopXServer();
     return 0;
 }

@@ -6,13 +6,11 @@
 #include <QSet>
 
 #include <cstdlib>
+#include <utility>
 
 namespace bb {
 
 namespace {
-
-// Another program may take name after name while we try; this many tries is plenty for a person.
-constexpr int kRaceRetries = 1000;
 
 QDateTime fromZeitstempel(const QString& text) {
     // Both texts are local times; read as UTC they compare without a daylight-saving jump.
@@ -40,6 +38,8 @@ QString BatchStep::why() const {
                               "unsichtbar");
     case Result::Failed:
         return QStringLiteral("nicht umbenannt: ") + reason;
+    case Result::Stopped:
+        return QStringLiteral("nicht umbenannt, die Umbenennung wurde angehalten: ") + reason;
     }
     return QString();
 }
@@ -72,15 +72,24 @@ BatchResult runBatch(const BatchOptions& o, BatchFolder& folder,
         return (!refused.isEmpty() && refused.contains(name.toCaseFolded())) || folder.exists(name);
     };
 
+    // Every pass is listed first, so no file comes up again under its new name and the run
+    // knows its size before the first rename.
+    QVector<QVector<BatchFile>> passes;
     for (const QString& type : batchTypes(o)) {
-        // The whole pass is listed first, so no file comes up again under its new name.
-        const QVector<BatchFile> files = folder.list(type);
+        passes.append(folder.list(type, o.exifDatum));
+        result.files += int(passes.last().size());
+    }
+    folder.runStarts(result.files);
+    for (const QVector<BatchFile>& files : std::as_const(passes)) {
         for (const BatchFile& file : files) {
             BatchStep step;
             step.oldName = file.name;
             step.zeitstempel = file.zeitstempel;
-            for (int attempt = 0;; ++attempt) {
-                const NewName nn = neuerNameRechnen(file.name, o, file.zeitstempel, taken, &search);
+            step.capture = file.capture;
+            step.byCapture = o.exifDatum && !file.capture.isEmpty();
+            const QString& time = step.byCapture ? file.capture : file.zeitstempel;
+            for (;;) {
+                const NewName nn = neuerNameRechnen(file.name, o, time, taken, &search);
                 result.datumtext = nn.datumtext;
                 result.composed = true;
                 step.newName = nn.name;
@@ -105,17 +114,24 @@ BatchResult runBatch(const BatchOptions& o, BatchFolder& folder,
                     break;
                 }
                 // Taken since the test: with a running number the numbering goes on past it.
-                if (out.taken && o.laufnummer && attempt < kRaceRetries) {
+                // Each refusal moves the search one name on, so it ends at the last number.
+                if (out.taken && o.laufnummer && !out.stop) {
                     refused.insert(nn.name.toCaseFolded());
                     continue;
                 }
-                step.result = out.taken ? BatchStep::Result::Taken : BatchStep::Result::Failed;
+                step.result = out.stop    ? BatchStep::Result::Stopped
+                              : out.taken ? BatchStep::Result::Taken
+                                          : BatchStep::Result::Failed;
                 step.reason = out.reason;
                 break;
             }
             result.steps.append(step);
             if (afterEach)
                 afterEach(result.steps.last());
+            if (step.result == BatchStep::Result::Stopped) {
+                result.stopped = true;
+                return result;
+            }
         }
     }
     return result;
@@ -153,7 +169,9 @@ PlannedFolder::PlannedFolder(const QStringList& allFiles,
     : m_names(allFiles), m_listings(std::move(listings)),
       m_otherEntries(otherEntries.cbegin(), otherEntries.cend()) {}
 
-QVector<BatchFile> PlannedFolder::list(const QString& type) {
+QVector<BatchFile> PlannedFolder::list(const QString& type, bool capture) {
+    // The copy was made with the capture times the plan asked for.
+    (void)capture;
     return m_listings.value(type);
 }
 

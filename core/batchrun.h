@@ -12,10 +12,12 @@
 
 namespace bb {
 
-// A file a pass lists: its name without folder and its modification time as Zeitstempeltext.
+// A file a pass lists: its name without folder, its modification time and, when the options ask
+// for the capture date, its EXIF capture time, both as Zeitstempeltext ("" when it has none).
 struct BatchFile {
     QString name;
     QString zeitstempel;
+    QString capture;
 };
 
 // What a batch run needs of its folder. The run works on the real folder; the plan works on a
@@ -24,14 +26,18 @@ struct BatchFile {
 class BatchFolder {
 public:
     virtual ~BatchFolder() = default;
-    // The files of one type (an extension without its dot, "jpg"), in listing order.
-    virtual QVector<BatchFile> list(const QString& type) = 0;
+    // The files of one type (an extension without its dot, "jpg"), in listing order; with
+    // `capture` each with its EXIF capture time.
+    virtual QVector<BatchFile> list(const QString& type, bool capture) = 0;
+    // Every pass is listed; `files` of them are to be renamed.
+    virtual void runStarts(int files) { (void)files; }
     // A file of this name (without folder) exists, letter case ignored.
     virtual bool exists(const QString& name) = 0;
     struct Outcome {
         bool ok = true;
         bool taken = false; // refused because the new name exists
         QString reason;     // the system's reason, in German
+        bool stop = false;  // the run cannot go on (its journal cannot be written)
     };
     // Renames within the folder; never replaces a file.
     virtual Outcome rename(const QString& from, const QString& to) = 0;
@@ -46,10 +52,13 @@ struct BatchStep {
         NoFreeNumber, // every number up to kMaxRunningNumber was taken
         Hidden,       // the new name would begin with a dot and hide the file
         Failed,       // the file system refused; `reason` says why
+        Stopped,      // the run stopped here; `reason` says why
     };
     QString oldName;
     QString newName;
-    QString zeitstempel;
+    QString zeitstempel;    // the modification time
+    QString capture;        // the EXIF capture time, when the options asked for it and there is one
+    bool byCapture = false; // the name takes the capture time
     Result result = Result::Renamed;
     int number = 0;
     QString takenBefore; // see NewName::takenBefore
@@ -65,16 +74,20 @@ struct BatchResult {
     QVector<BatchStep> steps; // in the order of the run
     QString datumtext;        // the date part of the last file composed; empty when none was
     bool composed = false;    // at least one name was composed, so `datumtext` counts
+    int files = 0;            // how many files the passes listed
+    bool stopped = false;     // the run stopped before its end (the last step says why)
     int renamed() const;
 };
 
 // The types of a run in the order of its passes: each ticked type of jpg, mpg, mov.
 QStringList batchTypes(const BatchOptions& options);
 
-// The batch run: one pass for each type. A pass lists all its files before its first rename;
-// each new name is composed after the renames before it, so its tests see the names given so far.
-// A name taken by another program in the meantime is numbered past, never replaced. `afterEach`
-// runs after each file.
+// The batch run: one pass for each type. Every pass is listed before the first rename; each new
+// name is composed after the renames before it, so its tests see the names given so far. With a
+// running number, a name another program takes in the meantime is numbered past, however many it
+// takes, and never replaced; only a number beyond kMaxRunningNumber ends the search. With
+// `exifDatum` a file's name takes its capture time where it has one. `afterEach` runs after each
+// file.
 BatchResult runBatch(const BatchOptions& options, BatchFolder& folder,
                      const std::function<void(const BatchStep&)>& afterEach = {});
 
@@ -102,7 +115,7 @@ public:
     PlannedFolder(const QStringList& allFiles, QHash<QString, QVector<BatchFile>> listings,
                   const QStringList& otherEntries = {});
 
-    QVector<BatchFile> list(const QString& type) override;
+    QVector<BatchFile> list(const QString& type, bool capture) override;
     bool exists(const QString& name) override;
     Outcome rename(const QString& from, const QString& to) override;
 

@@ -8,6 +8,22 @@
 
 namespace bb {
 
+namespace {
+
+QString timeOf(ExifData* data, ExifTag tag) {
+    ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], tag);
+    if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
+        return QString();
+    // "YYYY:MM:DD HH:MM:SS"; cameras without a set clock write blanks or zeros.
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(entry->data), 19);
+    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    if (!t.isValid())
+        return QString();
+    return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+} // namespace
+
 QString exifCaptureTime(const QByteArray& head) {
     if (head.size() < 4)
         return QString();
@@ -17,16 +33,10 @@ QString exifCaptureTime(const QByteArray& head) {
         &exif_data_unref);
     if (!data)
         return QString();
-    ExifEntry* entry =
-        exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
-    if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
-        return QString();
-    // "YYYY:MM:DD HH:MM:SS"; cameras without a set clock write blanks or zeros.
-    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(entry->data), 19);
-    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    if (!t.isValid())
-        return QString();
-    return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    const QString original = timeOf(data.get(), EXIF_TAG_DATE_TIME_ORIGINAL);
+    // A camera or program that wrote no original time may still have written when the picture
+    // was digitized (exiftool's CreateDate).
+    return original.isEmpty() ? timeOf(data.get(), EXIF_TAG_DATE_TIME_DIGITIZED) : original;
 }
 
 } // namespace bb

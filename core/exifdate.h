@@ -9,9 +9,9 @@ namespace bb {
 // 64 KiB and follows at most a JFIF segment.
 inline constexpr int kExifHeadBytes = 70 * 1024;
 
-// The capture time (EXIF DateTimeOriginal) of a JPEG file as Zeitstempeltext
-// ("DD.MM.YYYY hh:mm:ss"), from the first bytes of the file; "" when it has none or it is not a
-// valid date. A block cut short by `head` still gives the tags that lie within it.
+// The capture time of a JPEG file as Zeitstempeltext ("DD.MM.YYYY hh:mm:ss"), from the first
+// bytes of the file: EXIF DateTimeOriginal, else DateTimeDigitized; "" when it has neither or
+// they are no valid dates. A block cut short by `head` still gives the tags that lie within it.
 QString exifCaptureTime(const QByteArray& head);
 
 } // namespace bb

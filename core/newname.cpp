@@ -44,6 +44,9 @@ QString FreeNumberSearch::foldedKey(const QString& prefix, const QString& ext, i
 
 int FreeNumberSearch::find(const NumberedSeries& series,
                            const std::function<bool(const QString&)>& taken) {
+    const int prefixLength = int(series.prefix.toCaseFolded().size());
+    m_shortestPrefix = std::min(m_shortestPrefix, prefixLength);
+    m_longestPrefix = std::max(m_longestPrefix, prefixLength);
     int& next = m_next[keyOf(series.prefix, series.ext, series.width)];
     for (int n = std::max(next, 1); n <= kMaxRunningNumber; ++n) {
         if (!taken(series.nameFor(n))) {
@@ -70,9 +73,16 @@ void FreeNumberSearch::released(const QString& name) {
     int runStart = int(body.size());
     while (runStart > 0 && isAsciiDigit(body.at(runStart - 1)))
         --runStart;
+    // In an ASCII name a prefix is as long folded as it is: only splits at a series' prefix
+    // length can name one of them.
+    if (ascii && (int(body.size()) - 1 < m_shortestPrefix ||
+                  std::max(runStart, int(body.size()) - 5) > m_longestPrefix))
+        return;
     // A prefix may end in digits itself ("1430" + "1"), so every split of the digit run counts.
     // Five digits at most: 32767 padded to three digits is still five.
     for (int at = std::max(runStart, int(body.size()) - 5); at < body.size(); ++at) {
+        if (ascii && (at < m_shortestPrefix || at > m_longestPrefix))
+            continue;
         const QString text = body.mid(at);
         const int n = text.toInt();
         if (n < 1 || n > kMaxRunningNumber)

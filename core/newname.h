@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 
+#include <climits>
 #include <functional>
 
 namespace bb {
@@ -32,6 +33,8 @@ struct BatchOptions {
     bool typJpg = true;
     bool typMpg = false;
     bool typMov = false;
+    // ExifDatum: the date and time come from the photo's EXIF capture time where it has one.
+    bool exifDatum = false;
 };
 
 // The largest running number: the number is a 16-bit signed whole number.
@@ -59,12 +62,20 @@ public:
     int find(const NumberedSeries& series, const std::function<bool(const QString&)>& taken);
     // `name` (without folder) may be free now: the file that held it was renamed.
     void released(const QString& name);
-    void clear() { m_next.clear(); }
+    void clear() {
+        m_next.clear();
+        m_shortestPrefix = INT_MAX;
+        m_longestPrefix = -1;
+    }
 
 private:
     static QString keyOf(const QString& prefix, const QString& ext, int width);
     static QString foldedKey(const QString& prefix, const QString& ext, int width);
     QHash<QString, int> m_next; // series key -> lowest number that may be free
+    // The lengths of the series' folded prefixes: a name whose digits cannot follow a prefix of
+    // such a length belongs to no series, which most released names show without a look-up.
+    int m_shortestPrefix = INT_MAX;
+    int m_longestPrefix = -1;
 };
 
 // The new name of one file and how it came about.

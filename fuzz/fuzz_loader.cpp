@@ -14,6 +14,8 @@
 #include <cstdint>
 
 Q_IMPORT_PLUGIN(WmfImagePlugin)
+Q_IMPORT_PLUGIN(HeifImagePlugin)
+Q_IMPORT_PLUGIN(RawImagePlugin)
 
 namespace {
 

@@ -49,14 +49,18 @@ DecodeHeader readJpeg(const QByteArray& b) {
     qint64 p = 2;
     bool progressive = false;
     for (;;) {
-        // Markers may be padded with any number of 0xFF bytes.
-        while (p < n && quint8(b[p]) != 0xFF)
-            ++p; // stray bytes between segments: libjpeg skips them with a warning
-        while (p < n && quint8(b[p]) == 0xFF)
-            ++p;
-        if (p >= n)
-            return needs(h, n + 1);
-        const quint8 m = quint8(b[p++]);
+        // As libjpeg's next_marker: bytes up to an FF are skipped (with a warning), fill bytes FF
+        // pad a marker, and FF 00 is a stuffed data byte, no marker: the search goes on.
+        quint8 m = 0;
+        do {
+            while (p < n && quint8(b[p]) != 0xFF)
+                ++p;
+            while (p < n && quint8(b[p]) == 0xFF)
+                ++p;
+            if (p >= n)
+                return needs(h, n + 1);
+            m = quint8(b[p++]);
+        } while (m == 0x00);
         if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7))
             continue; // markers without a length
         if (m == 0xD9) {
@@ -68,8 +72,13 @@ DecodeHeader readJpeg(const QByteArray& b) {
         if (p + 2 > n)
             return needs(h, p + 2);
         const qint64 len = be16(b, p);
+        const bool skipped = (m >= 0xE0 && m <= 0xEF) || m == 0xFE; // APPn, COM
+        if (len < 2 && skipped) {
+            p += 2; // libjpeg skips nothing after a bogus length of these and reads on
+            continue;
+        }
         if (len < 2)
-            return h; // libjpeg refuses such a segment
+            return h; // a frame, table or scan of such a length is an error to libjpeg
         if (m != 0xDA && p + len > n)
             return needs(h, p + len + 4); // the whole segment, the next marker and its length
         if (m == 0xDA) {

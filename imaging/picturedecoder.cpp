@@ -90,6 +90,13 @@ void PictureDecoder::setDecodeFunction(DecodeFunction decode) {
     m_decode = std::make_shared<DecodeFunction>(std::move(decode));
 }
 
+void PictureDecoder::setPictureOptions(const PictureOptions& options) {
+    setDecodeFunction([options](const QString& path, QSize target, const std::atomic<bool>& stop) {
+        return loadPicture(path, target, stop, options);
+    });
+    m_cache.clear();
+}
+
 void PictureDecoder::setCacheLimits(int pictures, qint64 bytes) {
     m_maxPictures = std::max(1, pictures);
     m_maxBytes = bytes;

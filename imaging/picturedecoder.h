@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/pictureloader.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -51,6 +53,9 @@ public:
 
     // The decode used from now on (the loader's by default).
     void setDecodeFunction(DecodeFunction decode);
+    // The loader's decode from now on, with these options (Anzeige/ExifDrehen: upright or as
+    // stored); pictures kept from before are dropped, as they may show the other way.
+    void setPictureOptions(const PictureOptions& options);
     // At most `pictures` decodes and `bytes` of pixels are kept; the newest always stays.
     void setCacheLimits(int pictures, qint64 bytes);
 

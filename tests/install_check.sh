@@ -79,7 +79,7 @@ depends=", $(dpkg-deb -f "$deb" Depends),"
 # Each line of the list names a package first, a version may follow.
 while read -r p _; do
   [[ "$depends" =~ ,\ $p[\ ,] ]] || { echo "the package does not depend on $p:$depends"; exit 1; }
-done < <(cat "$build/data/package-depends.txt"; echo libqt6widgets6)
+done < <(cat "$build/data/package-depends.txt"; printf '%s\n' libqt6widgets6 libheif1 libraw20)
 conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
 [ "$conffiles" = "$sysconf/xdg/bildbetrachter/tolmara.ini" ] || { echo "conffiles: $conffiles"; exit 1; }
 debversion=$(dpkg-deb -f "$deb" Version)

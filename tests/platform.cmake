@@ -9,3 +9,4 @@ bb_add_test(tst_settingslocation SOURCES tst_settingslocation.cpp LIBS bb_platfo
 bb_add_test(tst_translations SOURCES tst_translations.cpp LIBS bb_platform)
 bb_add_test(tst_visibletext SOURCES tst_visibletext.cpp LIBS bb_platform)
 bb_add_test(tst_caserename SOURCES tst_caserename.cpp LIBS bb_platform)
+bb_add_test(tst_usersettings SOURCES tst_usersettings.cpp LIBS bb_platform)

@@ -1,3 +1,5 @@
+#include "core/batchjournal.h"
+#include "platform/files/journalfile.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
 #include "support/testmain.h"
@@ -77,7 +79,8 @@ QStringList described(const bb::BatchOptions& o) {
             QStringLiteral("numberBlank=%1").arg(o.numberBlank),
             QStringLiteral("typJpg=%1").arg(o.typJpg),
             QStringLiteral("typMpg=%1").arg(o.typMpg),
-            QStringLiteral("typMov=%1").arg(o.typMov)};
+            QStringLiteral("typMov=%1").arg(o.typMov),
+            QStringLiteral("exifDatum=%1").arg(o.exifDatum)};
 }
 
 // The next control that Tab moves to.
@@ -99,7 +102,10 @@ void activate(QWidget* d) {
 class TestBatchRename : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+    void cleanup() {
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(QDir(bb::stateFolder()).removeRecursively());
+    }
 
     void dialogDesign_data() {
         QTest::addColumn<QString>("name");
@@ -798,7 +804,8 @@ private slots:
             QAbstractItemModel* m = list->view()->model();
             QTRY_VERIFY(list->exifChecked());
             QCOMPARE(m->index(0, PlanList::Capture).data().toString(),
-                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47; der Name nimmt das "
+                                    "Änderungsdatum"));
             // 43 seconds apart: within the minute.
             QCOMPARE(m->index(1, PlanList::Capture).data().toString(), QString());
             // The names still come from the modification time.
@@ -823,7 +830,8 @@ private slots:
             QTRY_VERIFY(list->exifChecked());
             QTableView* view = list->view();
             QCOMPARE(view->model()->index(2, PlanList::Capture).data().toString(),
-                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47"));
+                     QStringLiteral("Aufnahme laut EXIF: 01.09.2014 15:03:47; der Name nimmt das "
+                                    "Änderungsdatum"));
             QTRY_VERIFY2(view->horizontalHeader()->length() <= view->viewport()->width(),
                          qPrintable(QStringLiteral("%1 > %2")
                                         .arg(view->horizontalHeader()->length())
@@ -898,6 +906,60 @@ private slots:
                  QStringLiteral("Wollen Sie die Datei: ") + v.path("Urlaub.jpg") +
                      QStringLiteral(" wirklich wieder in ") + v.path("0828_1430.jpg") +
                      QStringLiteral(" umbenennen?"));
+    }
+
+    // The main window's start-up asks about a run that was cut off, before the window shows,
+    // and OK gives the files their names back; the file list shows them.
+    void startupAsksAfterCutOffRun() {
+        Viewer v;
+        v.photo(QStringLiteral("0828_1430.jpg"));
+        v.photo(QStringLiteral("0828_1430 1.jpg"));
+        v.photo(QStringLiteral("IMG_0003.JPG"));
+        QVERIFY(bb::makeStateFolder().ok);
+        writeFile(bb::stateFolder() + "/stapel-20020828-143005000-7.journal",
+                  bb::journal::start(0, 3, QFile::encodeName(v.dir.path())) +
+                      bb::journal::rename("IMG_0001.JPG", "0828_1430.jpg") +
+                      bb::journal::rename("IMG_0002.JPG", "0828_1430 1.jpg") +
+                      bb::journal::rename("IMG_0003.JPG", "0828_1430 2.jpg"));
+        QStringList asked;
+        v.t.prompts.onAsk = [&](const ScriptedPrompts::Asked& a) {
+            asked << a.title + ": " + a.prompt;
+        };
+        v.start();
+        // The settings file's notice comes first: its step is before.
+        QCOMPARE(asked.filter("Stapelumbenennung"),
+                 QStringList({QStringLiteral("Stapelumbenennung unterbrochen: Die letzte "
+                                             "Stapelumbenennung in ") +
+                              v.dir.path() +
+                              " wurde unterbrochen (2 von 3 Dateien umbenannt). Wollen "
+                              "Sie sie rückgängig machen?"}));
+        const QStringList before{"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"};
+        QCOMPARE(v.entries(), before);
+        auto* files = v.form->findChild<bb::FileListBox*>("File1");
+        QStringList listed;
+        for (int i = 0; i < files->listCount(); ++i)
+            listed << files->item(i);
+        QCOMPARE(listed, before);
+        QVERIFY(bb::filesEndingIn(bb::stateFolder(), ".journal").isEmpty());
+    }
+
+    // A finished run is undone by the main window's Undo after a restart.
+    void undoAfterRestart() {
+        Viewer v;
+        for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"})
+            v.photo(QString::fromLatin1(name));
+        v.start();
+        batchOk(v);
+        QCOMPARE(v.entries(), QStringList({"0828_1430 1.jpg", "0828_1430.jpg"}));
+        v.form.reset();
+        v.start();
+        QCOMPARE(v.form->batchUndo().size(), 2);
+        QTest::mouseClick(v.button("Undo"), Qt::LeftButton);
+        QCOMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].prompt,
+                 QStringLiteral("Wollen Sie die letzte Stapelumbenennung (2 Dateien) wirklich "
+                                "rückgängig machen?"));
+        QCOMPARE(v.entries(), QStringList({"IMG_0001.JPG", "IMG_0002.JPG"}));
     }
 
     // The main window's name part takes its range from the dialog, made hidden on first use.

@@ -37,7 +37,7 @@ const QString kMinute = QStringLiteral("28.08.2002 14:30:");
 QVector<BatchFile> sameMinute(const QStringList& names) {
     QVector<BatchFile> files;
     for (int i = 0; i < names.size(); ++i)
-        files.append({names[i], kMinute + QString::number(10 + i)});
+        files.append({names[i], kMinute + QString::number(10 + i), QString()});
     return files;
 }
 
@@ -91,14 +91,15 @@ void TestBatchRun::keepsTheRestartingSearchsResults() {
     for (int i = 0; i < 40; ++i) {
         const QString minute = i % 3 == 0 ? QStringLiteral("31") : QStringLiteral("30");
         files.append({QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("28.08.2002 14:") + minute + QStringLiteral(":00")});
+                      QStringLiteral("28.08.2002 14:") + minute + QStringLiteral(":00"),
+                      QString()});
     }
     // Earlier results of the same options stand in the folder too, listed before the photos.
     QVector<BatchFile> first;
     {
         bb::PlannedFolder earlier = folderOf(files.mid(0, 12));
         for (const BatchStep& s : bb::runBatch(options, earlier).steps)
-            first.append({s.newName, s.zeitstempel});
+            first.append({s.newName, s.zeitstempel, QString()});
     }
     const QVector<BatchFile> listing = first + files.mid(12);
 
@@ -158,9 +159,10 @@ void TestBatchRun::takenNameIsSkippedNotReplaced() {
 }
 
 void TestBatchRun::passesFollowTheTickedTypes() {
-    const QHash<QString, QVector<BatchFile>> listings{{"jpg", {{"a.jpg", kMinute + "01"}}},
-                                                      {"mpg", {{"b.MPG", kMinute + "02"}}},
-                                                      {"mov", {{"c.mov", kMinute + "03"}}}};
+    const QHash<QString, QVector<BatchFile>> listings{
+        {"jpg", {{"a.jpg", kMinute + "01", QString()}}},
+        {"mpg", {{"b.MPG", kMinute + "02", QString()}}},
+        {"mov", {{"c.mov", kMinute + "03", QString()}}}};
     BatchOptions o;
     o.typMov = true;
     o.typMpg = true;

@@ -16,12 +16,14 @@
 #include "widgets/filelistbox.h"
 #include "widgets/picturebox.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -136,6 +138,22 @@ struct Desk {
         QCoreApplication::sendEvent(target, &e);
     }
 };
+
+// A JPEG of `image` with an EXIF orientation, as a camera writes it (APP1 after SOI).
+QByteArray jpegTurned(const QImage& image, int orientation) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    const auto le16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); };
+    const QByteArray tiff = QByteArray("II*\0", 4) + le16(8) + le16(0) + le16(1) + le16(0x0112) +
+                            le16(3) + le16(1) + le16(0) + le16(orientation) + le16(0) + le16(0) +
+                            le16(0);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const int len = int(body.size()) + 2;
+    jpeg.insert(2, QByteArray("\xFF\xE1", 2) + char(len >> 8) + char(len & 0xFF) + body);
+    return jpeg;
+}
 
 QByteArray url(const QString& path) {
     return QUrl::fromLocalFile(path).toEncoded();
@@ -461,6 +479,29 @@ private slots:
         QVERIFY(d.form->waitForPicture());
         QCOMPARE(d.shownColor(), QColor(Qt::blue));
         QCOMPARE(d.files()->listIndex(), 2);
+    }
+
+    // A photo the camera stored turned is shown upright, fitted by its upright size.
+    void fullScreenUpright() {
+        Desk d;
+        QImage stored(2560, 1024, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        QPainter(&stored).fillRect(0, 0, 1280, 1024, Qt::red);
+        writeFile(d.path("turned.jpg"), jpegTurned(stored, 6)); // turned a quarter clockwise
+        d.start();
+        d.show("turned.jpg");
+        d.files()->setFocus();
+        d.key(Qt::Key_F11);
+        QTRY_VERIFY(d.fullScreen()->isShown() && !d.fullScreen()->busy());
+        const QImage shown = d.view()->picture();
+        QCOMPARE(shown.size(), QSize(409, 1024));
+        QCOMPARE(d.view()->pictureRect(), QRect(435, 0, 409, 1024));
+        const QColor top = shown.pixelColor(200, 20);
+        const QColor bottom = shown.pixelColor(200, 1000);
+        QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
+        QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
+        QTest::keyClick(d.view(), Qt::Key_Escape);
+        QTRY_VERIFY(!d.fullScreen()->isShown());
     }
 
     // Nothing shown, nothing to show full screen; the program's end closes the view.

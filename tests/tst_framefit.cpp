@@ -1,6 +1,7 @@
 #include "core/framefit.h"
 #include "core/slideshow.h"
 #include "core/statusline.h"
+#include "support/fitinput.h"
 
 #include <QTest>
 
@@ -30,21 +31,6 @@ namespace {
 
 // The picture box's border, pixels a side.
 constexpr int kBorder = 2;
-
-// A window of 1280 × 1000 with the frame at 24: 1030 × 912 available.
-FitInput window1280x1000(qint64 w, qint64 h) {
-    FitInput in;
-    in.bildbreite = w;
-    in.bildhoehe = h;
-    in.anzeigebreite = 1030;
-    in.anzeigehoehe = 912;
-    in.fw = 1280;
-    in.fh = 1000;
-    in.opentop = 24;
-    in.fitTicked = true;
-    in.decodedSize = QSize(int(w), int(h));
-    return in;
-}
 
 // Preview sizes are compared to two decimals, as they are quoted.
 int hundredths(double v) {

@@ -1,6 +1,7 @@
 #include "imaging/pictureloader.h"
 #include "support/files.h"
 #include "support/imageplugins.h"
+#include "support/pictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -37,6 +38,8 @@ private slots:
     void load_data();
     void load();
     void fifoIsNotWaitedOn();
+    void damagedButReadable_data();
+    void damagedButReadable();
 
 private:
     QTemporaryDir m_dir;
@@ -122,6 +125,41 @@ void TestLoaderLimits::fifoIsNotWaitedOn() {
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QVERIFY(bb::loadPicture(fifo, kFrame).isNull());
     QVERIFY(!bb::pictureSize(fifo).isValid());
+}
+
+// Damage libjpeg reads past with a warning must not be refused by the header rule: each row puts
+// bytes between the start marker and the first segment of a real 64 × 48 JPEG.
+void TestLoaderLimits::damagedButReadable_data() {
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("stuffed FF 00 between segments") << QByteArray("\xFF\x00", 2) << true;
+    QTest::newRow("fill bytes, then FF 00") << QByteArray("\xFF\xFF\xFF\x00\x12", 5) << true;
+    QTest::newRow("stray bytes with FF 00 inside") << QByteArray("ab\xFF\x00"
+                                                                 "cd",
+                                                                 6)
+                                                   << true;
+    QTest::newRow("APP1 of length 1") << QByteArray("\xFF\xE1\x00\x01", 4) << true;
+    QTest::newRow("APP0 of length 0") << QByteArray("\xFF\xE0\x00\x00", 4) << true;
+    QTest::newRow("COM of length 2") << QByteArray("\xFF\xFE\x00\x02", 4) << true;
+    QTest::newRow("APP15 of 60000 bytes")
+        << QByteArray("\xFF\xEF\xEA\x62", 4) + QByteArray(60000, '\xFF') << true;
+    // A table of length 1 stops libjpeg: nothing to show.
+    QTest::newRow("DQT of length 1") << QByteArray("\xFF\xDB\x00\x01", 4) << false;
+}
+
+void TestLoaderLimits::damagedButReadable() {
+    QFETCH(QByteArray, inserted);
+    QFETCH(bool, shown);
+    QByteArray bytes = encodedImage(64, 48, "JPG");
+    QVERIFY(bytes.startsWith("\xFF\xD8"));
+    bytes.insert(2, inserted);
+    const QString path = m_dir.filePath(QStringLiteral("beschaedigt.jpg"));
+    writeFile(path, bytes);
+    const QImage scaled = bb::loadPicture(path, QSize(32, 24));
+    const QImage whole = bb::loadPicture(path);
+    QCOMPARE(scaled.isNull() ? QSize() : scaled.size(), shown ? QSize(32, 24) : QSize());
+    QCOMPARE(whole.isNull() ? QSize() : whole.size(), shown ? QSize(64, 48) : QSize());
 }
 
 QTEST_MAIN(TestLoaderLimits)

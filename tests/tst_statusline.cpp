@@ -1,6 +1,7 @@
 #include "core/framefit.h"
 #include "core/headerprobe.h"
 #include "core/statusline.h"
+#include "support/fitinput.h"
 
 #include <QTest>
 
@@ -21,21 +22,6 @@ private slots:
 namespace {
 
 const QString kStamp = QStringLiteral("28.08.2002 14:30:05");
-
-// A window of 1280 × 1000 with the frame at 24: 1030 × 912 available.
-FitInput window1280x1000(qint64 w, qint64 h) {
-    FitInput in;
-    in.bildbreite = w;
-    in.bildhoehe = h;
-    in.anzeigebreite = 1030;
-    in.anzeigehoehe = 912;
-    in.fw = 1280;
-    in.fh = 1000;
-    in.opentop = 24;
-    in.fitTicked = true;
-    in.decodedSize = QSize(int(w), int(h));
-    return in;
-}
 
 } // namespace
 

@@ -690,6 +690,26 @@ void TestWmfPlayer::signFonts_data() {
     QTest::newRow("Wingdings: bullets and ticks")
         << QByteArray("Wingdings") << 2 << QByteArray("\x6C\x6E\xFC\xD8", 4) << "DejaVu Sans"
         << QString::fromUtf8("●■✔➢");
+    // MathType's own faces: ellipses and arrows of "MT Extra", the Symbol layout of Euclid's.
+    QTest::newRow("MT Extra: ellipses") << QByteArray("MT Extra") << 2 << QByteArray("LMNOK")
+                                        << "DejaVu Sans" << QString::fromUtf8("⋯⋮⋰⋱…");
+    QTest::newRow("MT Extra: arrows and h-bar") << QByteArray("MT Extra") << 2
+                                                << QByteArray("a\x5A\x5D"
+                                                              "bh",
+                                                              5)
+                                                << "DejaVu Sans" << QString::fromUtf8("↦↗↘↕ℏ");
+    QTest::newRow("MT Extra: vector arrow over a space")
+        << QByteArray("MT Extra") << 2 << QByteArray("rrr") << "DejaVu Sans"
+        << QString::fromUtf8("\u00A0\u20D7\u00A0\u20D7\u00A0\u20D7");
+    QTest::newRow("Euclid Symbol: not equal, Greek")
+        << QByteArray("Euclid Symbol") << 2
+        << QByteArray("\xB9\xB3"
+                      "ab",
+                      4)
+        << "Liberation Serif" << QString::fromUtf8("≠≥αβ");
+    QTest::newRow("Euclid Math One: letters stay, signs decoded")
+        << QByteArray("Euclid Math One") << 2 << QByteArray("x\xB9y", 3) << "Liberation Serif"
+        << QString::fromUtf8("x≠y");
 }
 
 void TestWmfPlayer::signFonts() {

@@ -16,5 +16,19 @@ bb_add_test(tst_slideshowrun SOURCES tst_slideshowrun.cpp support/fakeservices.h
 bb_add_test(tst_batchsession SOURCES tst_batchsession.cpp support/fakeservices.h support/files.h LIBS bb_ui)
 bb_add_test(tst_listingrun SOURCES tst_listingrun.cpp support/fakeservices.h support/files.h LIBS bb_ui)
 bb_add_test(tst_pictureviewer SOURCES tst_pictureviewer.cpp LIBS bb_ui)
+# A batch run in a process of its own, for the test that kills it in the middle.
+add_executable(batchrun_child batchrun_child.cpp)
+target_link_libraries(batchrun_child PRIVATE bb_ui)
+target_include_directories(batchrun_child PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+add_dependencies(tst_batchsession batchrun_child)
+target_compile_definitions(tst_batchsession PRIVATE BB_BATCHRUN_CHILD="$<TARGET_FILE:batchrun_child>")
+# Real camera files, read where the shared photo corpus lies; the test is skipped without it.
+find_path(BB_PHOTO_CORPUS MANIFEST.tsv
+  PATHS ${PROJECT_SOURCE_DIR}/../shared/corpus/photos ${PROJECT_SOURCE_DIR}/../../shared/corpus/photos
+  NO_DEFAULT_PATH)
+if(NOT BB_PHOTO_CORPUS)
+  set(BB_PHOTO_CORPUS "")
+endif()
+target_compile_definitions(tst_batchsession PRIVATE BB_PHOTO_CORPUS="${BB_PHOTO_CORPUS}")
 bb_add_test(tst_form1_desktop SOURCES tst_form1_desktop.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
 bb_add_test(tst_filemanager SOURCES tst_filemanager.cpp LIBS bb_ui Qt6::DBus)

@@ -59,13 +59,34 @@ sources_loader=(imaging/pictureloader.cpp imaging/decodecost.cpp platform/filere
                 platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
                 platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
                 platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp
-                "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp)
+                "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp
+                imaging/orientation.cpp imaging/photoformats.cpp
+                imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp)
 seeds_loader=()
-qt_loader=(Qt6Gui)
-moc_loader=(imaging/wmf/wmfimageplugin.h)
+qt_loader=(Qt6Gui libheif libraw_r libexif)
+moc_loader=(imaging/wmf/wmfimageplugin.h imaging/heif/heifimageplugin.h imaging/raw/rawimageplugin.h)
 defines_loader=(-DQT_STATICPLUGIN)
 # The issue's limits: a decode the header rule lets through must fit in 512 MB and 2 s.
 options_loader=(-rss_limit_mb=512 -timeout=2)
+
+# The photo plugins on libheif and LibRaw, seeded with the shared corpus of real photos
+# (PHOTO_CORPUS: its folder, relative to the project's root or absolute).
+sources_heif=(imaging/heif/heifimageplugin.cpp)
+seeds_heif=("${PHOTO_CORPUS:-../shared/corpus/photos}")
+qt_heif=(Qt6Gui libheif)
+moc_heif=(imaging/heif/heifimageplugin.h)
+defines_heif=(-DQT_STATICPLUGIN)
+options_heif=(-rss_limit_mb=512 -timeout=2)
+
+sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/filereaders.cpp
+             platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
+             platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
+             platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp)
+seeds_raw=("${PHOTO_CORPUS:-../shared/corpus/photos}")
+qt_raw=(Qt6Gui libraw_r libexif)
+moc_raw=(imaging/raw/rawimageplugin.h)
+defines_raw=(-DQT_STATICPLUGIN)
+options_raw=(-rss_limit_mb=512 -timeout=2)
 
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
 for t in "${targets[@]}"; do
@@ -106,9 +127,10 @@ build() {
     $(pkg-config --libs "${qt[@]}") -o "$out/fuzz_$t"
 }
 
-# Font lookups keep fontconfig patterns for the life of the process; they are not ours to free.
+# Font lookups keep fontconfig patterns, and the event dispatcher glib's sources, for the life of
+# the process; dav1d (under libheif) drops 40 bytes on some broken AV1 streams. Not ours to free.
 leak_suppressions() {
-  printf 'leak:libfontconfig.so\n' > "$out/lsan.supp"
+  printf 'leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdav1d.so\n' > "$out/lsan.supp"
 }
 
 run() {
@@ -123,7 +145,7 @@ run() {
   mkdir -p "$work" "$artifacts" "$root/fuzz/corpus/$t"
   local dirs=("$work" "$root/fuzz/corpus/$t")
   for s in "${seeds[@]}"; do
-    [ -d "$root/$s" ] && dirs+=("$root/$s")
+    if [ -d "$root/$s" ]; then dirs+=("$root/$s"); elif [ -d "$s" ]; then dirs+=("$s"); fi
   done
   local options=(-timeout=20 -rss_limit_mb=2560)
   if [ "$smoke" = 1 ]; then

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace bb::wmf {
 
@@ -325,6 +327,72 @@ char16_t fromWingdings(uchar c) {
     }
 }
 
+// MathType's "MT Extra": the signs of its own face that a common font (DejaVu Sans) holds, by
+// Design Science's published encoding. Its embellishments (the vector arrow, hat, tilde, dot)
+// are drawn by MathType as text records of their own above the letter: the combining sign on a
+// no-break space lands there. Other bytes show as the box of a missing glyph, never as the Latin
+// letter of the same byte.
+struct MtExtraSign {
+    uchar byte;
+    char16_t sign;
+    bool over; // a combining sign, drawn over a no-break space
+};
+constexpr MtExtraSign kMtExtra[] = {
+    {0x23, 0x0300, true},  // grave
+    {0x24, 0x0302, true},  // hat
+    {0x25, 0x0303, true},  // tilde
+    {0x26, 0x0307, true},  // dot
+    {0x28, 0x2323, false}, // smile
+    {0x29, 0x2322, false}, // frown
+    {0x3A, 0x223C, false}, {0x3B, 0x2243, false}, {0x3C, 0x22B2, false}, {0x3D, 0x226A, false},
+    {0x3E, 0x22B3, false}, {0x3F, 0x226B, false}, {0x40, 0x225C, false}, {0x41, 0x2259, false},
+    {0x42, 0x2250, false}, {0x43, 0x2210, false},                        // coproduct
+    {0x44, 0x019B, false},                                               // lambda with stroke
+    {0x49, 0x2229, false}, {0x4A, 0x2127, false}, {0x4B, 0x2026, false}, // ellipsis on the baseline
+    {0x4C, 0x22EF, false},                                               // on the math axis
+    {0x4D, 0x22EE, false},                                               // vertical
+    {0x4E, 0x22F0, false},                                               // up right
+    {0x4F, 0x22F1, false},                                               // down right
+    {0x50, 0x2225, false}, {0x51, 0x2235, false}, {0x52, 0x2221, false}, {0x53, 0x2222, false},
+    {0x55, 0x222A, false}, {0x56, 0x25B3, false}, {0x57, 0x25A1, false}, {0x58, 0x25AD, false},
+    {0x59, 0x25B1, false}, {0x5A, 0x2197, false}, {0x5B, 0x2199, false}, {0x5D, 0x2198, false},
+    {0x5E, 0x2196, false}, {0x60, 0x2035, false}, {0x61, 0x21A6, false}, // maps to
+    {0x62, 0x2195, false}, {0x63, 0x21D5, false}, {0x64, 0x25CB, false}, {0x65, 0x2299, false},
+    {0x66, 0x227B, false}, {0x68, 0x210F, false},                       // h-bar
+    {0x6C, 0x2113, false},                                              // script l
+    {0x6D, 0x2213, false},                                              // minus-plus
+    {0x6F, 0x2218, false}, {0x70, 0x227A, false}, {0x72, 0x20D7, true}, // the vector arrow
+    {0x73, 0x20D6, true},  {0x74, 0x20E1, true},  {0x76, 0x20D1, true},  {0x77, 0x20D0, true},
+    {0x7B, 0x23DF, false}, // under brace
+    {0x7D, 0x23DE, false}, // over brace
+    {0x80, 0x21C4, false}, {0x83, 0x21CC, false}, {0x86, 0x21C0, false}, {0x87, 0x21BD, false},
+    {0xA1, 0x211D, false}, // double-struck R
+    {0xA2, 0x2124, false}, {0xA3, 0x2102, false}, {0xA4, 0x211A, false}, {0xA5, 0x2115, false},
+    {0xA7, 0x301A, false}, {0xA8, 0x301B, false}, {0xF2, 0x0131, false}, // dotless i
+};
+
+QString fromMtExtra(const QByteArray& bytes) {
+    QString s;
+    s.reserve(bytes.size());
+    for (const char b : bytes) {
+        const uchar c = uchar(b);
+        if (c <= 0x20) {
+            s += QChar(c);
+            continue;
+        }
+        const auto it = std::find_if(std::begin(kMtExtra), std::end(kMtExtra),
+                                     [c](const MtExtraSign& m) { return m.byte == c; });
+        if (it == std::end(kMtExtra)) {
+            s += QChar(0xFFFD);
+        } else {
+            if (it->over)
+                s += QChar(0x00A0);
+            s += QChar(it->sign);
+        }
+    }
+    return s;
+}
+
 QString fromTable(const QByteArray& bytes, char16_t (*table)(uchar)) {
     QString s(bytes.size(), Qt::Uninitialized);
     QChar* out = s.data();
@@ -386,7 +454,11 @@ constexpr FaceFamily kFaces[] = {
     {"new century schoolbook", kSerif},
     {"georgia", kSerif},
     {"cambria", kSerif},
-    {"symbol", kSerif}, // its Greek and signs, decoded by their own table
+    {"symbol", kSerif},        // its Greek and signs, decoded by their own table
+    {"euclid symbol", kSerif}, // MathType's face in the Symbol font's layout
+    {"euclid math one", kSerif},
+    {"euclid math two", kSerif},
+    {"mt extra", "DejaVu Sans"}, // ellipses, arrows and embellishments by its own table
     {"courier new", kMono},
     {"courier", kMono},
     {"modern", kMono},
@@ -451,7 +523,7 @@ void Player::createFont(const Record& r) {
     font.face = fromWindows1252(face);
     font.family = familyFor(font.face, font.pitchAndFamily);
     const QString key = font.face.trimmed().toLower();
-    if (key == QLatin1String("symbol"))
+    if (key == QLatin1String("symbol") || key == QLatin1String("euclid symbol"))
         font.signs = FontObject::Signs::Symbol;
     else if (key == QLatin1String("wingdings")) // Wingdings 2 and 3 hold other signs
         font.signs = FontObject::Signs::Wingdings;
@@ -461,6 +533,17 @@ void Player::createFont(const Record& r) {
 QString Player::decode(const QByteArray& text) const {
     if (m_dc.font.signs == FontObject::Signs::Symbol)
         return fromTable(text, fromSymbol);
+    const QString face = m_dc.font.face.trimmed().toLower();
+    if (face == QLatin1String("mt extra"))
+        return fromMtExtra(text);
+    if (face == QLatin1String("euclid math one") || face == QLatin1String("euclid math two")) {
+        // Their letters are letters; of their signs those in the Symbol layout's upper half.
+        QString s = fromWindows1252(text);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (uchar(text[i]) >= 0xA0)
+                s[i] = QChar(fromSymbol(uchar(text[i])));
+        return s;
+    }
     if (m_dc.font.signs == FontObject::Signs::Wingdings)
         return fromTable(text, fromWingdings);
     if (const char* name = codecForCharset(m_dc.font.charset)) {

@@ -4,3 +4,5 @@
 #include <QtPlugin>
 
 Q_IMPORT_PLUGIN(WmfImagePlugin)
+Q_IMPORT_PLUGIN(HeifImagePlugin)
+Q_IMPORT_PLUGIN(RawImagePlugin)

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/batchrun.h"
+#include "platform/fileservice.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace bb {
-
-class FileOps;
 
 // The real folder of a batch run: listings of the file services and renames through the
 // no-clobber rename. The existence tests ask the folder's names as one listing read them at the
@@ -19,24 +19,38 @@ class FileOps;
 // taken until the run ends.
 class LiveBatchFolder : public BatchFolder {
 public:
-    // `folder` without a final separator or with one.
-    LiveBatchFolder(const QString& folder, FileOps& fileOps);
+    // What the run writes down around each rename (names without folder): `before` runs just
+    // before it, and a failure there stops the run without renaming; `notDone` runs after a
+    // rename that did not happen.
+    struct Log {
+        std::function<void(int files)> runStarts;
+        std::function<FileResult(const QString& from, const QString& to)> before;
+        std::function<FileResult()> notDone;
+    };
 
-    QVector<BatchFile> list(const QString& type) override;
+    // `folder` without a final separator or with one.
+    LiveBatchFolder(const QString& folder, FileOps& fileOps, Log log = {});
+
+    QVector<BatchFile> list(const QString& type, bool capture) override;
     bool exists(const QString& name) override;
+    void runStarts(int files) override;
     Outcome rename(const QString& from, const QString& to) override;
 
 private:
     QString m_prefix; // the folder with its separator
     FileOps& m_fileOps;
+    Log m_log;
     std::optional<FolderNames> m_names;
 };
 
 // The files of `type` in `folder` as a pass lists them ("*.jpg", letter case ignored, in
-// listing order), each with its modification time.
-QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type);
+// listing order), each with its modification time and, with `capture`, its capture time.
+QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type, bool capture);
+
+// The EXIF capture time of the file at `path` as Zeitstempeltext; "" when it has none.
+QString captureTimeOf(const QString& path);
 
 // The folder as it stands, copied into memory for a plan of a run over `types`.
-PlannedFolder snapshotFolder(const QString& folder, const QStringList& types);
+PlannedFolder snapshotFolder(const QString& folder, const QStringList& types, bool capture);
 
 } // namespace bb

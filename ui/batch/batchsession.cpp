@@ -3,6 +3,8 @@
 
 #include "core/batchrun.h"
 #include "platform/clock.h"
+#include "platform/files/journalfile.h"
+#include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "platform/services.h"
@@ -16,10 +18,13 @@
 #include "widgets/filelistbox.h"
 #include "widgets/waitcursor.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -50,10 +55,11 @@ QString listed(const QStringList& lines) {
 
 } // namespace
 
-// The renames of one run as they happen, and when the file list was last read.
+// One run as it goes: its journal, whether it took Undo over yet, and when the file list was
+// last read.
 struct BatchSession::Progress {
-    QString folder;
-    QVector<Renamed> done;
+    RunJournal journal;
+    bool tookOver = false;
     double refreshed = 0; // seconds of the clock
     double interval = kRefreshSeconds;
 };
@@ -66,11 +72,21 @@ BatchSession::BatchSession(const Services& services, ViewerState& viewer, DirLis
 
 BatchSession::~BatchSession() = default;
 
+QString BatchSession::timeFor(const QString& path, const BatchOptions& options) const {
+    // As the run's listing: only JPEG files are asked for a capture time.
+    if (options.exifDatum && path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+        const QString capture = captureTimeOf(path);
+        if (!capture.isEmpty())
+            return capture;
+    }
+    return modificationTimeText(path);
+}
+
 QString BatchSession::newName(const QString& altername) {
     const BatchOptions options = m_dialog()->options();
     const QString folder = joinPath(m_folder->path(), QString());
     const NewName nn =
-        neuerNameRechnen(altername, options, modificationTimeText(folder + altername),
+        neuerNameRechnen(altername, options, timeFor(folder + altername, options),
                          [&](const QString& name) { return fileExists(folder + name); });
     m_viewer.datumtext = nn.datumtext;
     return nn.name;
@@ -101,7 +117,15 @@ void BatchSession::run() {
     dialog->Vorher->setText(sample);
     dialog->Nachher->setText(newName(sample));
     dialog->geaendert->setText(modificationTimeText(folder + sample));
+    // The time shown follows "Aufnahmedatum (EXIF)".
+    dialog->zeitstempelText = [this, folder](const QString& name, const BatchOptions& options) {
+        return timeFor(folder + name, options);
+    };
     m_viewer.paused = 0;
+    // The system makes the hourglass on its first showing, which costs a display a millisecond;
+    // made now, while the dialog opens, it is ready when "OK" starts the run.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
     dialog->exec();
     if (m_ending || !dialog)
         return;
@@ -114,26 +138,50 @@ void BatchSession::run() {
         return;
 
     const BatchOptions options = dialog->options();
-    LiveBatchFolder live(folder, *m_services.fileOps);
     Progress progress;
-    progress.folder = folder;
+    int files = 0;
+    LiveBatchFolder::Log log;
+    log.runStarts = [&](int n) { files = n; };
+    // The journal is made at the first rename, so a run that renames nothing leaves the undo
+    // record as it was. No rename happens before its record is with the system.
+    log.before = [&](const QString& from, const QString& to) {
+        FileResult r = progress.journal.isOpen() ? FileResult::success()
+                                                 : progress.journal.begin(folder, files);
+        if (r.ok)
+            r = progress.journal.renaming(from, to);
+        if (!r.ok)
+            r.reason = QStringLiteral("Die Aufzeichnung für Undo in ") + stateFolder() +
+                       QStringLiteral(" kann nicht geschrieben werden. ") + r.reason;
+        return r;
+    };
+    log.notDone = [&] { return progress.journal.notDone(); };
+    LiveBatchFolder live(folder, *m_services.fileOps, log);
     progress.refreshed = m_services.clock->now();
     std::optional<WaitCursor> hourglass(std::in_place);
     const BatchResult result =
         runBatch(options, live, [&](const BatchStep& step) { stepDone(progress, step); });
+    if (progress.journal.isOpen())
+        progress.journal.finish();
     m_files->refresh();
     hourglass.reset();
     closeDialog(dialog);
     if (result.composed)
         m_viewer.datumtext = result.datumtext;
-    if (!progress.done.isEmpty())
-        m_undo = std::move(progress.done);
+    // The undo record is what the journal holds, read back as a restart would read it.
+    if (progress.tookOver)
+        takeUndoFrom(progress.journal, progress.journal.read());
+    else
+        progress.journal.remove();
     report(result);
 }
 
 void BatchSession::stepDone(Progress& progress, const BatchStep& step) {
-    if (step.result == BatchStep::Result::Renamed)
-        progress.done.append({progress.folder + step.oldName, progress.folder + step.newName});
+    if (step.result == BatchStep::Result::Renamed && !progress.tookOver) {
+        // The first rename of this run: the run before it is no longer what Undo reverts.
+        progress.tookOver = true;
+        m_journal.remove();
+        m_undo.clear();
+    }
     const double now = m_services.clock->now();
     if (now - progress.refreshed < progress.interval)
         return;
@@ -141,6 +189,26 @@ void BatchSession::stepDone(Progress& progress, const BatchStep& step) {
     m_files->repaint();
     progress.refreshed = m_services.clock->now();
     progress.interval = std::max(kRefreshSeconds, (progress.refreshed - now) / kRefreshShare);
+}
+
+void BatchSession::takeUndoFrom(RunJournal& journal, const journal::Contents& contents) {
+    m_journal.remove();
+    m_journal.swap(journal);
+    m_undo.clear();
+    const QString folder = nameFromBytes(contents.folder);
+    for (int i = 0; i < contents.renames.size(); ++i) {
+        const journal::Rename& r = contents.renames[i];
+        if (!r.reverted)
+            m_undo.append({joinPath(folder, nameFromBytes(r.from)),
+                           joinPath(folder, nameFromBytes(r.to)), i});
+    }
+    if (m_undo.isEmpty())
+        m_journal.remove();
+}
+
+void BatchSession::forgetUndo() {
+    m_journal.remove();
+    m_undo.clear();
 }
 
 void BatchSession::report(const BatchResult& result) {
@@ -158,7 +226,7 @@ void BatchSession::report(const BatchResult& result) {
     m_services.prompts->messageBox(
         QStringLiteral("%1 von %2 Dateien wurden umbenannt. Nicht umbenannt:")
                 .arg(result.renamed())
-                .arg(result.steps.size()) +
+                .arg(result.files) +
             kLineBreak + listed(skipped),
         kBatchTitle, PromptButtons::Ok);
 }
@@ -172,9 +240,9 @@ void BatchSession::showPlan() {
     const QString folder = joinPath(m_folder->path(), QString());
     const BatchOptions options = dialog->options();
     // The run itself, on a copy of the folder in memory: the list is what "OK" will do.
-    PlannedFolder planned = snapshotFolder(folder, batchTypes(options));
+    PlannedFolder planned = snapshotFolder(folder, batchTypes(options), options.exifDatum);
     const BatchResult plan = runBatch(options, planned);
-    auto* list = new PlanList(folder, plan.steps, dialog);
+    auto* list = new PlanList(folder, plan.steps, options.exifDatum, dialog);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->open();
 }
@@ -188,15 +256,21 @@ void BatchSession::undo() {
                                        QStringLiteral("Wiederrufen bestätigen"),
                                        PromptButtons::OkCancel) != PromptAnswer::Ok)
         return;
+    revertPending();
+}
 
+void BatchSession::revertPending() {
+    const int count = int(m_undo.size());
     // Backwards: a name the run gave may have been freed by a later rename of the same run.
     QVector<Renamed> left;
     QStringList failures;
     for (int i = count - 1; i >= 0; --i) {
         const Renamed& r = m_undo[i];
         const FileResult result = m_services.fileOps->renameNoReplace(r.to, r.from);
-        if (result.ok)
+        if (result.ok) {
+            m_journal.reverted(r.index);
             continue;
+        }
         left.prepend(r);
         failures.prepend(QStringLiteral("Die Datei: ") + visibleText(r.to) +
                          QStringLiteral(" kann nicht wieder in ") + visibleText(r.from) +
@@ -204,6 +278,10 @@ void BatchSession::undo() {
     }
     // What could not be reverted stays, so a second Undo can try again.
     m_undo = left;
+    if (m_undo.isEmpty())
+        m_journal.remove();
+    else
+        m_journal.sync();
     m_files->refresh();
     if (failures.isEmpty())
         return;
@@ -212,6 +290,86 @@ void BatchSession::undo() {
                                            .arg(count) +
                                        kLineBreak + listed(failures),
                                    QStringLiteral("Wiederrufen nicht möglich"), PromptButtons::Ok);
+}
+
+void BatchSession::resumeJournals() {
+    QStringList names = filesEndingIn(stateFolder(), RunJournal::suffix());
+    // Newest first: the newest run with renames left is the undo record; the older ones were
+    // taken over by it.
+    std::sort(names.begin(), names.end(), std::greater<QString>());
+    bool found = m_journal.isOpen();
+    for (const QString& name : std::as_const(names))
+        found = resumeJournal(joinPath(stateFolder(), name), found) || found;
+}
+
+bool BatchSession::resumeJournal(const QString& path, bool superseded) {
+    RunJournal j;
+    bool busy = false;
+    // Another running copy of the program holds its own run's journal: not ours to touch.
+    if (!j.adopt(path, &busy).ok)
+        return false;
+    FileResult readFailure;
+    journal::Contents c = j.read(&readFailure);
+    if (!readFailure.ok || c.damaged) {
+        setAside(j, QStringLiteral("Die Aufzeichnung einer Stapelumbenennung ist beschädigt und "
+                                   "wird nicht verwendet: ") +
+                        visibleText(path));
+        return false;
+    }
+    const QString folder = nameFromBytes(c.folder);
+    if (superseded || (c.pending() == 0 && c.undecided.from.isEmpty())) {
+        j.remove();
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        setAside(j, QStringLiteral("Die Aufzeichnung der Stapelumbenennung in ") +
+                        visibleText(folder) +
+                        QStringLiteral(" wird nicht verwendet: Der Ordner ist nicht mehr "
+                                       "vorhanden."));
+        return false;
+    }
+    if (!c.undecided.from.isEmpty()) {
+        // Cut off around this rename: the disk tells whether it happened.
+        const journal::Rename r = c.undecided;
+        if (entryExists(joinPath(folder, nameFromBytes(r.to))) &&
+            !entryExists(joinPath(folder, nameFromBytes(r.from))))
+            c.renames.append(r);
+        else
+            j.notDone();
+        c.undecided = {};
+    }
+    const bool cutOff = !c.ended && !c.kept;
+    takeUndoFrom(j, c);
+    if (m_undo.isEmpty())
+        return false;
+    if (!cutOff)
+        return true;
+    const PromptAnswer answer = m_services.prompts->messageBox(
+        QStringLiteral("Die letzte Stapelumbenennung in ") + visibleText(folder) +
+            QStringLiteral(" wurde unterbrochen (%1 von %2 Dateien umbenannt). Wollen Sie sie "
+                           "rückgängig machen?")
+                .arg(m_undo.size())
+                .arg(c.files),
+        QStringLiteral("Stapelumbenennung unterbrochen"), PromptButtons::OkCancel);
+    if (answer == PromptAnswer::Ok)
+        revertPending();
+    else
+        m_journal.keep();
+    return true;
+}
+
+void BatchSession::setAside(RunJournal& journal, const QString& why) {
+    const QString path = journal.path();
+    const QString aside =
+        path.left(path.size() - RunJournal::suffix().size()) + RunJournal::asideSuffix();
+    const FileResult moved = m_services.fileOps->renameNoReplace(path, aside);
+    RunJournal closed;
+    journal.swap(closed); // the lock goes with `closed`
+    m_services.prompts->messageBox(
+        why + kLineBreak +
+            (moved.ok ? QStringLiteral("Sie wurde beiseitegelegt: ") + visibleText(aside)
+                      : QStringLiteral("Sie kann nicht beiseitegelegt werden. ") + moved.reason),
+        kBatchTitle, PromptButtons::Ok);
 }
 
 } // namespace bb

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/batch/runjournal.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ namespace bb {
 
 class DirListBox;
 class FileListBox;
+struct BatchOptions;
 struct BatchResult;
 struct BatchStep;
 struct Services;
@@ -20,7 +23,10 @@ struct ViewerState;
 
 // The batch rename of the current folder: the options dialog with its preview, the run, its
 // plan ("Alle anzeigen …"), the report of what was not renamed, and the undo of a whole run.
-// The main window owns one for the program's life, since the undo record outlives a run.
+// The undo record is the run's journal in the state folder (runjournal.h), written before each
+// rename, so a run cut off by a crash can be undone after a restart, and a finished run stays
+// undoable across restarts until a later run or a single rename takes Undo over. The main
+// window owns one session for the program's life.
 class BatchSession : public QObject {
     Q_OBJECT
 public:
@@ -43,18 +49,26 @@ public:
     // The list of every rename the dialog's options give, in a window over the dialog.
     void showPlan();
 
-    // One rename of the last run, as full paths.
+    // One rename of the last run, as full paths, and its number in the run's journal.
     struct Renamed {
         QString from;
         QString to;
+        int index = 0;
     };
     // What Undo reverts: the last run's renames that are not reverted yet.
     const QVector<Renamed>& undoRecord() const { return m_undo; }
     bool canUndo() const { return !m_undo.isEmpty(); }
-    // A single rename since: Undo is a single-rename undo again.
-    void forgetUndo() { m_undo.clear(); }
+    // A single rename since: Undo is a single-rename undo again, and the journal goes.
+    void forgetUndo();
     // Asks, then reverts the last run backwards; what cannot be reverted stays for another try.
     void undo();
+    // At start-up: takes up the journals earlier runs of the program left. A run that was cut
+    // off is offered for undo at once; "Abbrechen" keeps it as the undo record, as a finished
+    // run's journal is kept. A damaged journal, or one of a folder that is gone, is reported
+    // and set aside, never acted on.
+    void resumeJournals();
+    // The journal of the undo record; not open when there is none.
+    const RunJournal& journal() const { return m_journal; }
 
     // The program is ending: a run whose dialog is shown renames nothing.
     void end() { m_ending = true; }
@@ -65,13 +79,22 @@ private:
     void stepDone(Progress& progress, const BatchStep& step);
     void report(const BatchResult& result);
     void closeDialog(frmBatchrename* dialog);
+    // The sample's time the name takes: its capture time with "Aufnahmedatum (EXIF)" ticked,
+    // where it has one, else its modification time.
+    QString timeFor(const QString& path, const BatchOptions& options) const;
+    void takeUndoFrom(RunJournal& journal, const journal::Contents& contents);
+    void revertPending();
+    // Resumes one journal; false when it was no undo record to keep.
+    bool resumeJournal(const QString& path, bool superseded);
+    void setAside(RunJournal& journal, const QString& why);
 
     const Services& m_services;
     ViewerState& m_viewer;
     DirListBox* m_folder;
     FileListBox* m_files;
     std::function<frmBatchrename*()> m_dialog;
-    QVector<Renamed> m_undo;
+    RunJournal m_journal;
+    QVector<Renamed> m_undo; // the journal's renames not reverted yet
     bool m_ending = false;
 };
 

@@ -86,7 +86,8 @@ void frmBatchrename::createControls() {
     NachherLabel = place(new QLabel(QStringLiteral("Nachher:"), this),
                          QStringLiteral("NachherLabel"), 120, 720, 735, 255);
     Nachher = place(new bb::BorderedLabel(this), QStringLiteral("Nachher"), 960, 720, 3495, 255);
-    geaendert = place(new QLabel(this), QStringLiteral("geaendert"), 960, 1080, 3495, 255);
+    // Narrower than the preview's names: its right half holds "Aufnahmedatum (EXIF)".
+    geaendert = place(new QLabel(this), QStringLiteral("geaendert"), 960, 1080, 1800, 255);
     OKButton = place(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("OKButton"), 5280,
                      120, 1215, 375);
     CancelButton = place(new QPushButton(QStringLiteral("Abbrechen"), this),
@@ -96,6 +97,12 @@ void frmBatchrename::createControls() {
                          QStringLiteral("AlleAnzeigen"), 5280, 1080, 1215, 375);
     AlleAnzeigen->setToolTip(
         QStringLiteral("Zeigt für jede Datei den neuen Namen, bevor etwas umbenannt wird"));
+    // Unticked at first, so the dialog composes from the modification time as designed.
+    ExifDatum = place(new QCheckBox(QStringLiteral("Aufnahmedatum (EXIF)"), this),
+                      QStringLiteral("ExifDatum"), 2880, 1080, 2280, 255);
+    ExifDatum->setToolTip(QStringLiteral("Datum und Zeit der neuen Namen kommen aus dem "
+                                         "Aufnahmedatum der Fotos; ohne eines aus dem "
+                                         "Änderungsdatum"));
     // Neither button answers Enter: a pressed Enter in "von" must not start the run.
     for (QPushButton* b : {OKButton, CancelButton, AlleAnzeigen}) {
         b->setAutoDefault(false);
@@ -206,6 +213,7 @@ void frmBatchrename::createControls() {
     connect(Zeit, &QCheckBox::toggled, this, &frmBatchrename::Zeit_Click);
     connect(Laufnummer, &QCheckBox::toggled, this, &frmBatchrename::Laufnummer_Click);
     connect(typ_jpg, &QCheckBox::toggled, this, &frmBatchrename::typ_jpg_Click);
+    connect(ExifDatum, &QCheckBox::toggled, this, &frmBatchrename::ExifDatum_Click);
     connect(OKButton, &QPushButton::clicked, this, &frmBatchrename::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmBatchrename::CancelButton_Click);
     connect(AlleAnzeigen, &QPushButton::clicked, this, [this] {
@@ -224,13 +232,34 @@ void frmBatchrename::createControls() {
 
 void frmBatchrename::setTabOrderChain() {
     // The designed keyboard order; labels and frames take no focus and are left out.
-    const QList<QWidget*> chain{
-        OKButton,         CancelButton,     AlleAnzeigen,    Datum,           Zeit,
-        Laufnummer,       Original,         Nummerformat[0], Nummerformat[1], Nummerformat[2],
-        Zeitformat[3],    Zeitformat[2],    Zeitformat[1],   Datumformat[1],  Datumformat[2],
-        Datumformat[3],   Nameformat[1],    Nameformat[2],   ZeichenVon,      Zeichenbis,
-        NameTrennzeichen, NummerLeerschlag, typ_jpg,         typ_mpg,         Typ_mov,
-        Nummerformat[3],  jpg_groesse};
+    const QList<QWidget*> chain{OKButton,
+                                CancelButton,
+                                AlleAnzeigen,
+                                ExifDatum,
+                                Datum,
+                                Zeit,
+                                Laufnummer,
+                                Original,
+                                Nummerformat[0],
+                                Nummerformat[1],
+                                Nummerformat[2],
+                                Zeitformat[3],
+                                Zeitformat[2],
+                                Zeitformat[1],
+                                Datumformat[1],
+                                Datumformat[2],
+                                Datumformat[3],
+                                Nameformat[1],
+                                Nameformat[2],
+                                ZeichenVon,
+                                Zeichenbis,
+                                NameTrennzeichen,
+                                NummerLeerschlag,
+                                typ_jpg,
+                                typ_mpg,
+                                Typ_mov,
+                                Nummerformat[3],
+                                jpg_groesse};
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -261,6 +290,7 @@ bb::BatchOptions frmBatchrename::options() const {
     o.typJpg = typ_jpg->isChecked();
     o.typMpg = typ_mpg->isChecked();
     o.typMov = Typ_mov->isChecked();
+    o.exifDatum = ExifDatum->isChecked();
     return o;
 }
 
@@ -369,6 +399,13 @@ void frmBatchrename::Laufnummer_Click() {
 
 void frmBatchrename::typ_jpg_Click() {
     jpg_groesse->setEnabled(typ_jpg->isChecked());
+}
+
+void frmBatchrename::ExifDatum_Click() {
+    const QString sample = Vorher->text();
+    if (zeitstempelText && !sample.isEmpty())
+        geaendert->setText(zeitstempelText(sample, options()));
+    VoransichtAktualisieren();
 }
 
 void frmBatchrename::ZeichenVon_LostFocus() {

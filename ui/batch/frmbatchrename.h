@@ -77,6 +77,11 @@ public:
     QCheckBox* typ_mpg = nullptr;
     QCheckBox* Typ_mov = nullptr;
     QCheckBox* jpg_groesse = nullptr;
+    QCheckBox* ExifDatum = nullptr;
+
+    // The time `geaendert` shows for the sample named in `Vorher` under these options; the run
+    // sets it. Without it the time stays as written.
+    std::function<QString(const QString& name, const bb::BatchOptions& options)> zeitstempelText;
 
     // The designed client area, in twips.
     static constexpr int kWidthTwips = 6600;
@@ -103,6 +108,7 @@ private:
     void Zeit_Click();
     void Laufnummer_Click();
     void typ_jpg_Click();
+    void ExifDatum_Click();
     void ZeichenVon_LostFocus();
     void Zeichenbis_LostFocus();
     void OKButton_Click();

@@ -1,9 +1,8 @@
 #include "ui/batch/planlist.h"
 
-#include "core/exifdate.h"
-#include "platform/filereaders.h"
 #include "platform/fileservice.h"
 #include "platform/visibletext.h"
+#include "ui/batch/batchfolders.h"
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
@@ -77,7 +76,22 @@ private:
     QVector<QString> m_capture;
 };
 
-PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, QWidget* parent)
+namespace {
+
+QString byModification(const QString& capture) {
+    return QStringLiteral("Aufnahme laut EXIF: ") + capture +
+           QStringLiteral("; der Name nimmt das Änderungsdatum");
+}
+
+QString byCaptureTime(const QString& capture) {
+    return QStringLiteral("Aufnahme laut EXIF: ") + capture +
+           QStringLiteral("; der Name nimmt das Aufnahmedatum");
+}
+
+} // namespace
+
+PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
+                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint) {
     setObjectName(QStringLiteral("Planliste"));
@@ -98,6 +112,8 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, Q
                               .arg(skipped);
     m_summary = new QLabel(m_summaryText, this);
     m_summary->setObjectName(QStringLiteral("Zusammenfassung"));
+    // Its sentences about the dates may be long: broken into lines, not widening the window.
+    m_summary->setWordWrap(true);
 
     m_model = new Model(steps, this);
     m_view = new QTableView(this);
@@ -127,7 +143,25 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, Q
     layout->addWidget(buttons);
     resize(900, 440);
 
-    startExifCheck(folder, steps);
+    if (!byCapture) {
+        startExifCheck(folder, steps);
+        return;
+    }
+    // The names take the capture times the run read: nothing is left to read.
+    int marked = 0;
+    int without = 0;
+    for (int row = 0; row < steps.size(); ++row) {
+        const bb::BatchStep& s = steps[row];
+        if (s.capture.isEmpty()) {
+            m_model->setCapture(row, QStringLiteral("kein Aufnahmedatum: Änderungsdatum"));
+            ++without;
+        } else if (bb::capturedAtOtherTime(s.capture, s.zeitstempel)) {
+            m_model->setCapture(row, byCaptureTime(s.capture));
+            ++marked;
+        }
+    }
+    m_exifDone = true;
+    showMarks(marked, without);
 }
 
 PlanList::~PlanList() {
@@ -161,16 +195,13 @@ void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep
         for (const Job& job : jobs) {
             if (*stop)
                 return;
-            QByteArray head(bb::kExifHeadBytes, Qt::Uninitialized);
-            head.truncate(
-                std::max<qsizetype>(0, bb::readFileStart(job.path, head.data(), head.size())));
-            const QString capture = bb::exifCaptureTime(head);
+            const QString capture = bb::captureTimeOf(job.path);
             if (!bb::capturedAtOtherTime(capture, job.zeitstempel))
                 continue;
             const int row = job.row;
+            const QString text = byModification(capture);
             QMetaObject::invokeMethod(
-                self, [self, row, capture] { self->markCapture(row, capture); },
-                Qt::QueuedConnection);
+                self, [self, row, text] { self->markCapture(row, text); }, Qt::QueuedConnection);
         }
         QMetaObject::invokeMethod(
             self,
@@ -183,17 +214,30 @@ void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep
     m_thread->start(QThread::LowPriority);
 }
 
-void PlanList::markCapture(int row, const QString& capture) {
-    m_model->setCapture(row, QStringLiteral("Aufnahme laut EXIF: ") + capture);
-    ++m_marked;
-    m_summary->setText(
-        m_summaryText +
-        (m_marked == 1 ? QStringLiteral(" Bei einem Foto weicht das Aufnahmedatum laut EXIF vom "
-                                        "Änderungsdatum ab.")
-                       : QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
-                                        "Änderungsdatum ab.")
-                             .arg(m_marked)));
-    if (m_marked == 1) {
+void PlanList::markCapture(int row, const QString& text) {
+    m_model->setCapture(row, text);
+    showMarks(++m_marked, 0);
+}
+
+void PlanList::showMarks(int marked, int withoutCapture) {
+    QString text = m_summaryText;
+    if (marked == 1)
+        text += QStringLiteral(" Bei einem Foto weicht das Aufnahmedatum laut EXIF vom "
+                               "Änderungsdatum ab.");
+    else if (marked > 1)
+        text += QStringLiteral(" Bei %1 Fotos weicht das Aufnahmedatum laut EXIF vom "
+                               "Änderungsdatum ab.")
+                    .arg(marked);
+    if (withoutCapture == 1)
+        text += QStringLiteral(" Eine Datei hat kein Aufnahmedatum und wird nach dem "
+                               "Änderungsdatum benannt.");
+    else if (withoutCapture > 1)
+        text += QStringLiteral(" %1 Dateien haben kein Aufnahmedatum und werden nach dem "
+                               "Änderungsdatum benannt.")
+                    .arg(withoutCapture);
+    m_summary->setText(text);
+    if (marked + withoutCapture > 0 && !m_widened) {
+        m_widened = true;
         m_view->resizeColumnToContents(Capture);
         showColumnsWhole();
     }

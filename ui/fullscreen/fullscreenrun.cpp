@@ -83,7 +83,8 @@ QString FullScreenRun::pathOf(int index) const {
 }
 
 QSize FullScreenRun::targetFor(const QString& path) const {
-    const QSize own = pictureSize(path);
+    // Upright, as the view's decoder turns every photo.
+    const QSize own = pictureFacts(path).upright();
     if (!own.isValid() || own.isEmpty() || m_screenPixels.isEmpty())
         return {};
     if (own.width() <= m_screenPixels.width() && own.height() <= m_screenPixels.height())

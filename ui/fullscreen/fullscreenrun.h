@@ -59,8 +59,8 @@ private:
     void show(QImage image);
     void prefetchAround();
     QString pathOf(int index) const;
-    // The size `path` is decoded at, in device pixels: fitted into the screen when larger,
-    // else invalid (its own size).
+    // The size `path` is decoded at, in device pixels: its upright size fitted into the screen
+    // when larger, else invalid (its own size).
     QSize targetFor(const QString& path) const;
     void viewClosed();
 

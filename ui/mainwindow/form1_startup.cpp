@@ -54,6 +54,7 @@ void Form1::Form_Load() {
     });
     runStartupStep([&] { EinstellungenLesen(); });
     runStartupStep([&] { Info->setText(QStringLiteral("Bereit")); });
+    m_batch->resumeJournals();
     Drive1->setFocus();
     showStartFile();
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+// A display of our own when the caller has none, so the benchmarked windows are real X windows.
+
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+class XServer {
+public:
+    XServer() = default;
+    ~XServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // True when a display is there: the caller's, or an Xvfb of 1280 × 1024 started here, whose
+    // number DISPLAY then names.
+    bool start() {
+        if (qEnvironmentVariableIsSet("DISPLAY"))
+            return true;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
+                                      "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string display;
+        char c = 0;
+        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            display += c;
+        close(fds[0]);
+        if (display.empty())
+            return false;
+        setenv("DISPLAY", (":" + display).c_str(), 1);
+        return true;
+    }
+
+private:
+    pid_t m_pid = -1;
+};

@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/settingslocation.h"
 #include "platform/translations.h"
+#include "platform/usersettings.h"
 #include "platform/volumes.h"
 #include "ui/mainwindow/form1.h"
 #include "widgets/messageboxes.h"
@@ -36,6 +37,7 @@ bb::Services realServices(bb::QtPrompts& prompts, const QString& startFolder) {
     s.programFolder = bb::programFolder();
     s.startFolder = startFolder;
     s.configFolders = bb::settingsConfigFolders();
+    s.userSettingsFile = bb::UserSettings::defaultPath();
     s.version = bb::buildVersion();
     s.endProgram = [] { QCoreApplication::exit(0); };
     return s;

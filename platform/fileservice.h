@@ -91,6 +91,9 @@ QString creationTimeText(const QString& path);
 // Formats a seconds-since-epoch time as Zeitstempeltext in local time.
 QString zeitstempeltext(qint64 secondsSinceEpoch);
 
+struct TrashedFile;
+struct TrashResult;
+
 // File-system changes, behind an interface so tests can make the file system refuse.
 class FileOps {
 public:
@@ -100,6 +103,9 @@ public:
     virtual FileResult renameNoReplace(const QString& from, const QString& to) = 0;
     // Deletes a file for good.
     virtual FileResult removeFile(const QString& path) = 0;
+    // Moves a file into the Trash of its volume, and puts it back (platform/files/trash.h).
+    virtual TrashResult moveToTrash(const QString& path);
+    virtual FileResult restoreFromTrash(const TrashedFile& trashed);
 };
 
 class RealFileOps : public FileOps {

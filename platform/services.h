@@ -25,6 +25,7 @@ struct Services {
     QString startFolder;       // the folder start-up opens; "" for the program's folder
     QString startFile;         // the name of a file in it to show at once; "" for none
     QStringList configFolders; // searched for the settings file after the program's folder
+    QString userSettingsFile;  // the user's own settings, read at start and written by "OK"
     AppVersion version;
     std::function<void()> endProgram;
 };

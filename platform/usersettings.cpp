@@ -24,6 +24,7 @@ struct KeyDefault {
 const KeyDefault kUserSettingKeys[] = {
     {"Anzeige/ExifDrehen", true},
     {"Anzeige/WeitereFormate", false},
+    {"Loeschen/Papierkorb", false},
 };
 
 const KeyDefault* known(const QString& key) {
@@ -113,6 +114,14 @@ bool UserSettings::weitereFormate() const {
 
 void UserSettings::setWeitereFormate(bool on) {
     setValue(QStringLiteral("Anzeige/WeitereFormate"), on);
+}
+
+bool UserSettings::papierkorb() const {
+    return value(QStringLiteral("Loeschen/Papierkorb")).toBool();
+}
+
+void UserSettings::setPapierkorb(bool on) {
+    setValue(QStringLiteral("Loeschen/Papierkorb"), on);
 }
 
 FileResult UserSettings::save(const QString& path) const {

@@ -30,6 +30,10 @@ public:
     // (default false).
     bool weitereFormate() const;
     void setWeitereFormate(bool on);
+    // Loeschen/Papierkorb: "delete" moves the file into the Trash instead of removing it for good
+    // (default false).
+    bool papierkorb() const;
+    void setPapierkorb(bool on);
 
     // Writes every key to `path` atomically (a temporary file moved into place), creating the
     // folder; keys of the file this program does not know stay as they were read. The failure

@@ -7,6 +7,7 @@
 #include "ui/fullscreen/fullscreenrun.h"
 #include "ui/fullscreen/fullscreenview.h"
 #include "ui/mainwindow/form1.h"
+#include "ui/settings/settingsdialog.h"
 #include "ui/slideshow/form2.h"
 
 #include "platform/fileservice.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -344,6 +346,36 @@ private slots:
         QVERIFY(!QFile::exists(d.path("c.bmp")));
         QVERIFY(!abfrage->isChecked());
         QCOMPARE(fileEntries(d.dir.path()), QStringList({"d.bmp", "e.bmp"}));
+    }
+
+    // With the Trash switched on, Delete moves the file there and Shift+Delete still deletes for
+    // good, asking first although "Abfrage" is off.
+    void shiftDeleteForGoodWithTheTrashOn() {
+        QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        Desk d;
+        d.pictures();
+        writeFile(d.t.userSettingsDir.filePath("bildbetrachter.conf"),
+                  "[Loeschen]\nPapierkorb=true\n");
+        d.start();
+        d.child<QCheckBox>("Delconfirm")->click();
+        d.show("a.bmp");
+        d.files()->setFocus();
+        d.key(Qt::Key_Delete);
+        QCOMPARE(d.t.prompts.asked.size(), 0);
+        QVERIFY(QFile::exists(data.filePath("Trash/files/a.bmp")));
+
+        d.show("b.bmp");
+        d.key(Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(d.t.prompts.asked.size(), 1);
+        QCOMPARE(d.t.prompts.asked[0].prompt, QStringLiteral("Wollen Sie die Datei: ") +
+                                                  d.path("b.bmp") +
+                                                  QStringLiteral(" wirklich löschen?"));
+        QVERIFY(!QFile::exists(d.path("b.bmp")));
+        QCOMPARE(fileEntries(data.filePath("Trash/files")), QStringList{"a.bmp"});
+        QCOMPARE(fileEntries(d.dir.path()), QStringList({"c.bmp", "d.bmp", "e.bmp"}));
     }
 
     // F2 puts the focus in the name field with its text selected; the keys are the field's then.
@@ -677,6 +709,21 @@ private slots:
         QCOMPARE(d.view()->picture().pixelColor(1, 1), QColor(Qt::green));
         QTest::keyClick(d.view(), Qt::Key_Escape);
         QTRY_VERIFY(!d.fullScreen()->isShown());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // "Einstellungen …" and Ctrl+Komma open the settings dialog.
+        d.rightClick(free);
+        d.menu()->actions()[3]->trigger();
+        QTRY_VERIFY(d.form->findChild<bb::SettingsDialog*>());
+        auto* settings = d.form->findChild<bb::SettingsDialog*>();
+        QVERIFY(settings->isVisible());
+        settings->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!d.form->findChild<bb::SettingsDialog*>());
+        d.files()->setFocus();
+        d.key(Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(d.form->findChild<bb::SettingsDialog*>());
+        d.form->findChild<bb::SettingsDialog*>()->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // A button, a check box and the file list have no such menu.

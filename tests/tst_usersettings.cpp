@@ -17,6 +17,7 @@ private slots:
     void savedAndReadBack();
     void unknownKeysKept();
     void failedSaveLeavesFileAsItWas();
+    void trashKey();
 
 private:
     QTemporaryDir m_dir;
@@ -115,6 +116,22 @@ void TestUserSettings::failedSaveLeavesFileAsItWas() {
     QCOMPARE(readFile(m_path + "/darin.txt"), QByteArray("bleibt"));
     QCOMPARE(fileEntries(QFileInfo(m_path).absolutePath()), QStringList());
     QDir(m_path).removeRecursively();
+}
+
+// Loeschen/Papierkorb: off unless the file says so, written with the others.
+void TestUserSettings::trashKey() {
+    QCOMPARE(UserSettings::load(m_path).papierkorb(), false);
+    makeFolder(QFileInfo(m_path).absolutePath());
+    writeFile(m_path, "[Loeschen]\nPapierkorb=true\n");
+    UserSettings s = UserSettings::load(m_path);
+    QCOMPARE(s.papierkorb(), true);
+    QCOMPARE(s.exifDrehen(), true);
+    s.setPapierkorb(false);
+    QVERIFY(s.save(m_path).ok);
+    QVERIFY(readFile(m_path).contains("[Loeschen]\nPapierkorb=false"));
+    QCOMPARE(UserSettings::load(m_path).papierkorb(), false);
+    QVERIFY(UserSettings().save(m_path).ok);
+    QVERIFY(readFile(m_path).contains("Papierkorb=false"));
 }
 
 QTEST_APPLESS_MAIN(TestUserSettings)

@@ -3,6 +3,7 @@
 // Test doubles for the services a test machine cannot provide for real.
 
 #include "platform/clock.h"
+#include "platform/files/trash.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
 #include "platform/services.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <functional>
@@ -73,6 +75,7 @@ public:
     bb::RealFileOps real;
     bool refuseRename = false;
     bool refuseRemove = false;
+    bool noTrash = false; // no Trash of the file's volume can take it
     QString reason = QStringLiteral("Keine Berechtigung.");
     // Runs just before each rename, as another program might.
     std::function<void(const QString& from, const QString& to)> beforeRename;
@@ -88,6 +91,14 @@ public:
         if (refuseRemove)
             return refused();
         return real.removeFile(path);
+    }
+    bb::TrashResult moveToTrash(const QString& path) override {
+        if (!noTrash)
+            return real.moveToTrash(path);
+        bb::TrashResult r;
+        r.result = refused();
+        r.noTrash = true;
+        return r;
     }
 
 private:
@@ -107,6 +118,7 @@ struct TestServices {
     FakeClock clock;
     FaultyFileOps fileOps;
     int endRequests = 0;
+    QTemporaryDir userSettingsDir; // the user's settings file of the test, never the real one
 
     bb::Services make(const QString& programFolder, bb::AppVersion version = {0, 13, 33}) {
         bb::Services s;
@@ -116,6 +128,7 @@ struct TestServices {
         s.fileOps = &fileOps;
         s.programFolder = programFolder;
         s.version = version;
+        s.userSettingsFile = userSettingsDir.filePath(QStringLiteral("bildbetrachter.conf"));
         s.endProgram = [this] { ++endRequests; };
         return s;
     }

@@ -63,6 +63,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     createControls();
     setTabOrderChain();
     createRuns();
+    loadUserSettings();
     setUpDesktop();
 
     m_picture = std::make_unique<bb::PictureViewer>(

@@ -2,7 +2,9 @@
 
 #include "core/desktopkeys.h"
 #include "imaging/picturedecoder.h"
+#include "platform/files/trash.h"
 #include "platform/services.h"
+#include "platform/usersettings.h"
 #include "ui/batch/batchsession.h"
 #include "ui/mainwindow/pictureviewer.h"
 #include "ui/viewerstate.h"
@@ -14,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -30,6 +33,7 @@ class DriveListBox;
 class FileListBox;
 class FullScreenRun;
 class PictureBox;
+class SettingsDialog;
 class SlideshowRun;
 } // namespace bb
 
@@ -68,6 +72,11 @@ public:
 
     // The renames of the last batch run, as full paths; Undo reverts them all.
     const QVector<bb::BatchSession::Renamed>& batchUndo() const { return m_batch->undoRecord(); }
+
+    // "Einstellungen": the dialog over the user's own settings; its "OK" applies them at once and
+    // writes them (form1_settingsdialog.cpp). Shown beside the window, not waited for.
+    void openSettings();
+    const bb::UserSettings& userSettings() const { return m_settings; }
 
     // True once the program is ending; loops that let events run stop on it.
     bool isEnding() const { return m_ending; }
@@ -176,8 +185,21 @@ private:
     QString nameInFileList(const QString& path) const;
     void fileListAfterRename(const QString& from, const QString& to);
 
-    // Delete (form1_delete.cpp).
+    // Delete (form1_delete.cpp): for good, or into the Trash when the user's settings say so;
+    // `ask` puts the question first.
     void delete_Click();
+    void deleteShownFile(bool forGood, bool ask);
+    bool removeForGood(const QString& pfad);
+    void afterDeletion(const QString& pfad);
+    // Undo of a deletion into the Trash, which Undo takes before the others while it is the
+    // newest thing done.
+    void undoTrash();
+    void showDeleteMode();
+
+    // The user's settings (form1_settingsdialog.cpp): read at start, applied after the dialog.
+    void loadUserSettings();
+    void takeUserSettings(const bb::UserSettings& chosen);
+    void applyUserSettings(const bb::UserSettings& before);
 
     // The feature runs, each handed its click (form1_runs.cpp): the slideshow
     // (ui/slideshow/slideshowrun.h), the batch rename (ui/batch/batchsession.h), the listing
@@ -201,9 +223,8 @@ private:
     void showInFileManager();
     void openDropped(const QByteArray& uriList);
     bool openFolder(const QString& folder);
-    // Deletes the shown file for good, always asking first.
+    // Deletes the shown file for good, even with the Trash switched on, always asking first.
     void deleteForGood();
-    void showSettings();
 
     bb::Services m_services;
     bb::ViewerState m_viewer;
@@ -216,6 +237,10 @@ private:
     QPointer<frmBatchrename> m_batchDialog;
     bb::SlideshowRun* m_slideshow = nullptr;
     bb::BatchSession* m_batch = nullptr;
+    bb::UserSettings m_settings;
+    QPointer<bb::SettingsDialog> m_settingsDialog;
+    // The last deletion into the Trash, while Undo may take it back.
+    std::optional<bb::TrashedFile> m_trashUndo;
     // The shown picture, its decodes and the hourglass (pictureviewer.h).
     std::unique_ptr<bb::PictureViewer> m_picture;
     bb::FullScreenRun* m_fullScreen = nullptr;

@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -140,7 +139,7 @@ bool Form1::runKeyAction(bb::KeyAction action) {
         Vollbild_Click();
         return true;
     case A::Settings:
-        showSettings();
+        openSettings();
         return true;
     case A::None:
     case A::Leave:
@@ -209,7 +208,7 @@ void Form1::showContextMenu(const QPoint& globalPos) {
     entry(QStringLiteral("Diaschau"), QStringLiteral("slideshowEntry"), QKeySequence(Qt::Key_F5),
           &Form1::slideshow_Click);
     entry(QStringLiteral("Einstellungen …"), QStringLiteral("settings"),
-          QKeySequence(Qt::CTRL | Qt::Key_Comma), &Form1::showSettings);
+          QKeySequence(Qt::CTRL | Qt::Key_Comma), &Form1::openSettings);
     menu->popup(globalPos);
 }
 
@@ -307,11 +306,5 @@ bool Form1::openFolder(const QString& folder) {
 }
 
 void Form1::deleteForGood() {
-    // The question comes whatever "Abfrage" says; the box is left as the user set it.
-    const bool ask = Delconfirm->isChecked();
-    const auto restore = qScopeGuard([this, ask] { Delconfirm->setChecked(ask); });
-    Delconfirm->setChecked(true);
-    delete_Click();
+    deleteShownFile(true, true);
 }
-
-void Form1::showSettings() {}

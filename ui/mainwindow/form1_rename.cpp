@@ -76,6 +76,7 @@ void Form1::OK_Click() {
     m_state.letztername = name;
     // Undo is a single-rename undo again.
     m_batch->forgetUndo();
+    m_trashUndo.reset();
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
@@ -89,6 +90,10 @@ void Form1::OK_Click() {
 }
 
 void Form1::Undo_Click() {
+    if (m_trashUndo) {
+        undoTrash();
+        return;
+    }
     if (m_batch->canUndo()) {
         m_batch->undo();
         return;

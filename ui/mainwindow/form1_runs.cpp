@@ -50,7 +50,12 @@ QString Form1::NeuerNameRechnen(const QString& altername) {
 }
 
 void Form1::Batchrename_Click() {
+    const QVector<bb::BatchSession::Renamed> before = m_batch->undoRecord();
     m_batch->run();
+    // A run that renamed something is newer than a deletion into the Trash: Undo takes the run
+    // back first. (A run that renamed nothing leaves the record as it was, shared with `before`.)
+    if (m_batch->undoRecord().constData() != before.constData())
+        m_trashUndo.reset();
 }
 
 void Form1::dateiliste_Click() {

@@ -68,6 +68,8 @@ public:
     // is (or none was asked for).
     bool waitForPicture(int timeoutMs);
     void setDecodeFunction(DecodeFunction decode);
+    // How the decoder shows pictures (upright or as stored); the pictures kept go.
+    void setPictureOptions(const PictureOptions& options) { m_decoder.setPictureOptions(options); }
     const PictureDecoder& decoder() const { return m_decoder; }
 
     // How long the window's size must stay still before the picture is fitted to it anew.

@@ -513,25 +513,40 @@ private slots:
         QCOMPARE(d.files()->listIndex(), 2);
     }
 
-    // A photo the camera stored turned is shown upright, fitted by its upright size.
-    void fullScreenUpright() {
+    // A photo the camera stored turned is shown upright, fitted by its upright size; as stored
+    // when the settings say so, as the main window shows it.
+    void fullScreenTurnsAsTheSettingsSay_data() {
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("upright") << true << QSize(409, 1024) << QRect(435, 0, 409, 1024);
+        QTest::newRow("as stored") << false << QSize(1280, 512) << QRect(0, 256, 1280, 512);
+    }
+    void fullScreenTurnsAsTheSettingsSay() {
+        QFETCH(bool, upright);
+        QFETCH(QSize, size);
+        QFETCH(QRect, place);
         Desk d;
         QImage stored(2560, 1024, QImage::Format_RGB32);
         stored.fill(Qt::blue);
         QPainter(&stored).fillRect(0, 0, 1280, 1024, Qt::red);
         writeFile(d.path("turned.jpg"), jpegTurned(stored, 6)); // turned a quarter clockwise
+        if (!upright)
+            writeFile(d.t.userSettingsDir.filePath("bildbetrachter.conf"),
+                      "[Anzeige]\nExifDrehen=false\n");
         d.start();
         d.show("turned.jpg");
         d.files()->setFocus();
         d.key(Qt::Key_F11);
         QTRY_VERIFY(d.fullScreen()->isShown() && !d.fullScreen()->busy());
         const QImage shown = d.view()->picture();
-        QCOMPARE(shown.size(), QSize(409, 1024));
-        QCOMPARE(d.view()->pictureRect(), QRect(435, 0, 409, 1024));
-        const QColor top = shown.pixelColor(200, 20);
-        const QColor bottom = shown.pixelColor(200, 1000);
-        QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
-        QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
+        QCOMPARE(shown.size(), size);
+        QCOMPARE(d.view()->pictureRect(), place);
+        // Red was stored on the left: upright it is on top.
+        const QColor first = shown.pixelColor(20, 20);
+        const QColor last = shown.pixelColor(size.width() - 20, size.height() - 20);
+        QVERIFY2(first.red() > 200 && first.blue() < 60, qPrintable(first.name()));
+        QVERIFY2(last.blue() > 200 && last.red() < 60, qPrintable(last.name()));
         QTest::keyClick(d.view(), Qt::Key_Escape);
         QTRY_VERIFY(!d.fullScreen()->isShown());
     }

@@ -83,8 +83,8 @@ QString FullScreenRun::pathOf(int index) const {
 }
 
 QSize FullScreenRun::targetFor(const QString& path) const {
-    // Upright, as the view's decoder turns every photo.
-    const QSize own = pictureFacts(path).upright();
+    // The size the loader gives, turned as the options say.
+    const QSize own = pictureFacts(path, m_options).upright();
     if (!own.isValid() || own.isEmpty() || m_screenPixels.isEmpty())
         return {};
     if (own.width() <= m_screenPixels.width() && own.height() <= m_screenPixels.height())
@@ -156,6 +156,13 @@ void FullScreenRun::viewClosed() {
     const int index = m_index;
     m_index = -1;
     emit finished(index);
+}
+
+void FullScreenRun::setPictureOptions(const PictureOptions& options) {
+    if (options.upright == m_options.upright)
+        return;
+    m_options = options;
+    m_decoder.setPictureOptions(options);
 }
 
 void FullScreenRun::setDecodeFunction(DecodeFunction decode) {

@@ -18,9 +18,10 @@ class FileListBox;
 class FullScreenView;
 
 // Browsing the main window's file list in the full-screen view: the entry shown, its decode at
-// the screen's size off the window's thread, its two neighbours decoded ahead, and the steps of
-// the view's keys and wheel. The file list itself is left alone until the view closes, so the
-// main window decodes nothing meanwhile; finished() then tells it the entry to show.
+// the screen's size off the window's thread (turned as the main window turns photos), its two
+// neighbours decoded ahead, and the steps of the view's keys and wheel. The file list itself is
+// left alone until the view closes, so the main window decodes nothing meanwhile; finished() then
+// tells it the entry to show.
 class FullScreenRun : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     // The picture asked for last is not shown yet.
     bool busy() const { return m_pending; }
 
+    // How photos are turned (the main window's setting); kept decodes go when it changes.
+    void setPictureOptions(const PictureOptions& options);
     void setDecodeFunction(DecodeFunction decode);
     const PictureDecoder& decoder() const { return m_decoder; }
 
@@ -69,6 +72,7 @@ private:
     QPointer<FullScreenView> m_view;
     QSize m_screenPixels; // device pixels
     qreal m_ratio = 1;    // device pixels per logical pixel
+    PictureOptions m_options;
     int m_index = -1;
     int m_direction = 1; // of the last step, for what is decoded ahead first
     quint64 m_ticket = 0;

@@ -164,6 +164,9 @@ void Form1::applyWheel() {
 void Form1::Vollbild_Click() {
     if (Pfad->text().isEmpty() || File1->listIndex() < 0)
         return;
+    bb::PictureOptions options;
+    options.upright = m_settings.exifDrehen();
+    m_fullScreen->setPictureOptions(options);
     m_fullScreen->start(File1->listIndex(), screen());
 }
 

@@ -215,6 +215,86 @@ BENCHMARK(BM_Burst_20DownKeysIn700ms)
     ->UseManualTime()
     ->Iterations(5);
 
+// --- A step back after a 20-key burst, against one scaled decode at frame size ---------------
+
+// The Up key as the keyboard sends it.
+void pressUp(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// Events run for `ms` milliseconds, as while the user looks at the picture.
+void runEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// 20 Down keys in 0.7 s, half a second on the picture they ended on, then Up. Arg 0: the burst
+// ends inside the folder (the entry behind is decoded once the keys pause); arg 1: on its last
+// entry (decoded at once, nothing being ahead).
+void BM_StepBack_After20KeyBurst_vs_ScaledDecode(benchmark::State& state) {
+    const bool toTheEnd = state.range(0) == 1;
+    std::vector<double> back, decode;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto folder = std::make_unique<PhotoFolder>(toTheEnd ? 21 : 22);
+        PhotoFolder& f = *folder;
+        f.list->setListIndex(0);
+        f.settle();
+        int sent = 0;
+        QTimer keys;
+        keys.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            pressDown(f.list);
+            if (++sent == 20)
+                keys.stop();
+        });
+        keys.start(700 / 20);
+        while (sent < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        f.form->waitForPicture();
+        runEventsFor(500);
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        pressUp(f.list);
+        f.form->waitForPicture();
+        const double backNs = double(clock.nsecsElapsed());
+        state.SetIterationTime(backNs / 1e9);
+        back.push_back(backNs);
+
+        state.PauseTiming();
+        if (f.list->listIndex() != 19 || !f.shown())
+            state.SkipWithError("the step back's picture is not shown");
+        const QString path = f.dir.filePath(f.list->item(f.list->listIndex()));
+        const QSize inner = frameInner(f);
+        f.settle();
+        clock.restart();
+        const QImage baseline = bb::loadPicture(path, inner);
+        decode.push_back(double(clock.nsecsElapsed()));
+        benchmark::DoNotOptimize(baseline.constBits());
+        folder.reset();
+        state.ResumeTiming();
+    }
+    std::sort(back.begin(), back.end());
+    std::sort(decode.begin(), decode.end());
+    const double b = back[back.size() / 2];
+    const double d = decode[decode.size() / 2];
+    state.counters["step_back_ms"] = b / 1e6;
+    state.counters["scaled_decode_ms"] = d / 1e6;
+    state.counters["ratio"] = b / d;
+}
+BENCHMARK(BM_StepBack_After20KeyBurst_vs_ScaledDecode)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
 // --- What the cache holds at most while stepping through 50 photos ---------------------------
 
 void BM_CachePeak_Stepping50Photos(benchmark::State& state) {

@@ -214,4 +214,8 @@ QString noDisplayText() {
                           "Wayland) – bitte in einer Desktop-Sitzung starten.");
 }
 
+QString pathOfFileUrl(const QString& arg) {
+    return localPath(arg);
+}
+
 } // namespace bb

@@ -25,6 +25,11 @@ struct CommandLine {
 // The window toolkit's own options (-platform xcb, -style Fusion, …) are left to it.
 CommandLine parseCommandLine(const QStringList& args, const QString& workingFolder);
 
+// The path of a file URL ("file:///home/ute/Bilder/foto.jpg", as file managers give it on the
+// command line and in a drop) with its percent-encoded bytes as they are, so a name that is no
+// valid UTF-8 keeps its bytes; another machine's file URL, and any other text, as it is.
+QString pathOfFileUrl(const QString& arg);
+
 QString usageText();                            // German, several lines, for --help
 QString versionText(const AppVersion& version); // "Bildbetrachter 0.1.0"
 

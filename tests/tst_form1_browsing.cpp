@@ -387,6 +387,73 @@ private slots:
         QCOMPARE(v.open()->picture().size(), QSize(1026, 768));
         QCOMPARE(v.decodes.total(), 1);
     }
+
+    // A burst of keys skips the entry it leaves behind; once the keys pause, that entry is
+    // decoded too, so the step back shows within its key's handling.
+    void stepBackReadyAfterAPause() {
+        Viewer v;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+        const QStringList names{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
+        for (int i = 0; i < names.size(); ++i)
+            writePicture(v.path(names[i]), QSize(320, 240), colours[i]);
+        v.start();
+        v.files()->setListIndex(0);
+        QVERIFY(v.form->waitForPicture());
+        QTRY_VERIFY(v.quiet());
+
+        v.decodes.held = {"c.bmp"};
+        v.files()->setFocus();
+        QTest::keyClick(v.files(), Qt::Key_Down); // b from the cache, c decodes ahead
+        QTest::keyClick(v.files(), Qt::Key_Down); // c waits for its decode
+        QTest::keyClick(v.files(), Qt::Key_Down); // d: c's decode is told to stop
+        QCOMPARE(v.pfad(), v.path("d.bmp"));
+        QVERIFY(v.form->waitForPicture());
+        v.decodes.release("c.bmp");
+        QTRY_VERIFY(v.quiet());
+        QCOMPARE(v.shownColor(), QColor(Qt::yellow));
+
+        // The pause: c is decoded once more, and this time kept.
+        QTRY_COMPARE(v.decodes.count("c.bmp"), 2);
+        QTRY_VERIFY(v.quiet());
+        QTest::keyClick(v.files(), Qt::Key_Up);
+        QCOMPARE(v.pfad(), v.path("c.bmp"));
+        QVERIFY(v.open()->hasPicture());
+        QCOMPARE(v.shownColor(), QColor(Qt::blue));
+        QCOMPARE(v.decodes.count("c.bmp"), 2);
+        QCOMPARE(v.decodes.count("e.bmp"), 1);
+    }
+
+    // At the list's end there is nothing ahead: the entry behind is decoded at once.
+    void stepBackReadyAtTheListsEnd() {
+        Viewer v;
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        const QStringList names{"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+        for (int i = 0; i < names.size(); ++i)
+            writePicture(v.path(names[i]), QSize(320, 240), colours[i]);
+        v.start();
+        v.files()->setListIndex(0);
+        QVERIFY(v.form->waitForPicture());
+        QTRY_VERIFY(v.quiet());
+
+        v.decodes.held = {"c.bmp"};
+        v.files()->setFocus();
+        QTest::keyClick(v.files(), Qt::Key_Down);
+        QTest::keyClick(v.files(), Qt::Key_Down);
+        QTest::keyClick(v.files(), Qt::Key_End);
+        QCOMPARE(v.pfad(), v.path("d.bmp"));
+        QVERIFY(v.form->waitForPicture());
+        // The stopped decode of c and a new one, both still held: asked for with d's showing.
+        QCOMPARE(v.form->pictureDecoder().decodesInFlight(), 2);
+        v.decodes.release("c.bmp");
+        QTRY_VERIFY(v.quiet());
+        QCOMPARE(v.decodes.count("c.bmp"), 2);
+
+        QTest::keyClick(v.files(), Qt::Key_Up);
+        QCOMPARE(v.pfad(), v.path("c.bmp"));
+        QVERIFY(v.open()->hasPicture());
+        QCOMPARE(v.shownColor(), QColor(Qt::blue));
+        QCOMPARE(v.decodes.count("c.bmp"), 2);
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -208,6 +210,28 @@ private slots:
                                             "setzen."));
             }
         }
+    }
+
+    // A photo of a type switched off dropped on the window: the same message, nothing opened.
+    void droppedFileOfASwitchedOffType() {
+        Viewer v;
+        writeFile(v.path("IMG_0001.HEIC"), "x");
+        v.start();
+        QMimeData mime;
+        mime.setData(QStringLiteral("text/uri-list"),
+                     QUrl::fromLocalFile(v.path("IMG_0001.HEIC")).toEncoded() + "\r\n");
+        QDragEnterEvent enter(QPoint(600, 300), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(v.form.get(), &enter);
+        QDropEvent dropped(QPoint(600, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v.form.get(), &dropped);
+        QTRY_COMPARE(v.t.prompts.asked.size(), 1);
+        QCOMPARE(v.t.prompts.asked[0].title, QStringLiteral("Bildformat ausgeschaltet"));
+        QVERIFY2(v.t.prompts.asked[0].prompt.startsWith(
+                     "Die Datei \"IMG_0001.HEIC\" wird nicht angezeigt: das Bildformat HEIC ist "
+                     "ausgeschaltet."),
+                 qPrintable(v.t.prompts.asked[0].prompt));
+        QCOMPARE(v.pfad(), QString());
     }
 
     // The slideshow: the added types beside the JPEGs in the list's order, a portrait photo

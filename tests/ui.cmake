@@ -32,6 +32,8 @@ endif()
 target_compile_definitions(tst_batchsession PRIVATE BB_PHOTO_CORPUS="${BB_PHOTO_CORPUS}")
 bb_add_test(tst_form1_settingsdialog SOURCES tst_form1_settingsdialog.cpp support/fakeservices.h support/viewer.h LIBS bb_ui)
 bb_add_test(tst_form1_trash SOURCES tst_form1_trash.cpp support/fakeservices.h support/viewer.h support/smalldisk.h LIBS bb_ui)
+bb_add_test(tst_form1_desktop SOURCES tst_form1_desktop.cpp support/fakeservices.h support/testmain.h LIBS bb_ui)
+bb_add_test(tst_filemanager SOURCES tst_filemanager.cpp LIBS bb_ui Qt6::DBus)
 bb_add_test(tst_form1_photos SOURCES tst_form1_photos.cpp support/viewer.h support/testmain.h LIBS bb_ui)
 target_compile_definitions(tst_form1_photos PRIVATE BB_PHOTO_CORPUS="${BB_PHOTO_CORPUS}")
 # The main window on scaled screens: 125 % on 1366 x 768, 150 % on 1280 x 720 (1920 x 1080 at

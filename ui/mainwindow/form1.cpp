@@ -63,6 +63,7 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     setTabOrderChain();
     createRuns();
     loadUserSettings();
+    setUpDesktop();
 
     m_picture = std::make_unique<bb::PictureViewer>(
         m_viewer,
@@ -256,6 +257,8 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (desktopEvent(watched, event))
+        return true;
     if (watched == deleteButton && event->type() == QEvent::MouseMove)
         Info->setText(QStringLiteral("Löscht die gewählte Datei"));
     if (watched == msgcountlbl->viewport() && event->type() == QEvent::MouseButtonDblClick) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/desktopkeys.h"
 #include "imaging/picturedecoder.h"
 #include "platform/files/trash.h"
 #include "platform/services.h"
@@ -31,6 +32,7 @@ class BorderedLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FullScreenRun;
 class PictureBox;
 class SettingsDialog;
 class SlideshowRun;
@@ -134,6 +136,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Building the window (form1.cpp).
@@ -177,8 +182,9 @@ private:
     void takeFirstName(QString fileName);
 
     // Display settings (form1_display.cpp).
-    // A FILE argument the list does not hold: a photo type switched off is explained.
-    void startFileNotListed(const QString& wanted);
+    // A file given (FILE argument, a drop) that the list does not hold: when it is of a photo
+    // type switched off, a message says so and where to switch it on; true when it was.
+    bool explainSwitchedOffFormat(const QString& path);
 
     // Name field and its helper buttons (form1_namefield.cpp).
     void Aendern_Click();
@@ -218,6 +224,23 @@ private:
     void Batchrename_Click();
     void dateiliste_Click();
 
+    // The desktop's ways in (form1_desktop.cpp): the keys and the wheel that step pictures, the
+    // full-screen view, drops, the context menu.
+    void setUpDesktop();
+    bool desktopEvent(QObject* watched, QEvent* event);
+    bb::KeyFocus keyFocus() const;
+    bool runKeyAction(bb::KeyAction action);
+    void stepTo(int index);
+    void applyWheel();
+    void Vollbild_Click();
+    void fullScreenEnded(int index);
+    void showContextMenu(const QPoint& globalPos);
+    void showInFileManager();
+    void openDropped(const QByteArray& uriList);
+    bool openFolder(const QString& folder);
+    // Deletes the shown file for good, even with the Trash switched on, always asking first.
+    void deleteForGood();
+
     bb::Services m_services;
     bb::ViewerState m_viewer;
     State m_state;
@@ -238,6 +261,11 @@ private:
     std::optional<bb::TrashedFile> m_trashUndo;
     // The shown picture, its decodes and the hourglass (pictureviewer.h).
     std::unique_ptr<bb::PictureViewer> m_picture;
+    bb::FullScreenRun* m_fullScreen = nullptr;
+    // Wheel notches over the pictures, gathered until the events queued are through.
+    bb::WheelNotches m_wheel;
+    int m_wheelSteps = 0;
+    bool m_wheelQueued = false;
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

@@ -45,11 +45,11 @@ void Form1::applyDisplaySettings(const bb::UserSettings& settings) {
         LoadPic();
 }
 
-void Form1::startFileNotListed(const QString& wanted) {
-    const QString ext = bb::probeExtension(wanted, bb::folderSeparator());
+bool Form1::explainSwitchedOffFormat(const QString& path) {
+    const QString ext = bb::probeExtension(path, bb::folderSeparator());
     if (m_weitereFormate || !bb::isAddedPictureExtension(ext))
-        return;
-    const QString name = wanted.mid(wanted.lastIndexOf(bb::folderSeparator()) + 1);
+        return false;
+    const QString name = path.mid(path.lastIndexOf(bb::folderSeparator()) + 1);
     m_services.prompts->messageBox(
         QStringLiteral("Die Datei \"") + bb::visibleText(name) +
             QStringLiteral("\" wird nicht angezeigt: das Bildformat ") + ext.toUpper() +
@@ -59,4 +59,5 @@ void Form1::startFileNotListed(const QString& wanted) {
             bb::visibleText(m_services.userSettingsFile) +
             QStringLiteral(" die Einstellung Anzeige/WeitereFormate=true setzen."),
         QStringLiteral("Bildformat ausgeschaltet"), bb::PromptButtons::Ok);
+    return true;
 }

@@ -74,10 +74,11 @@ void Form1::showStartFile() {
     for (int i = 0; i < File1->listCount(); ++i) {
         if (bb::joinPath(folder, File1->item(i)) == wanted) {
             File1->setListIndex(i);
+            File1->setFocus(); // the next key steps from there
             return;
         }
     }
-    startFileNotListed(wanted);
+    explainSwitchedOffFormat(wanted);
 }
 
 void Form1::runStartupStep(const std::function<void()>& step) {

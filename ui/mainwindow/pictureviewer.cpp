@@ -37,6 +37,9 @@ PictureViewer::PictureViewer(ViewerState& viewer, const Controls& controls, Room
     m_resizeTimer.setSingleShot(true);
     m_resizeTimer.setInterval(kResizeSettleMs);
     connect(&m_resizeTimer, &QTimer::timeout, this, &PictureViewer::load);
+    m_stepPause.setSingleShot(true);
+    m_stepPause.setInterval(kStepPauseMs);
+    connect(&m_stepPause, &QTimer::timeout, this, &PictureViewer::stepPaused);
 }
 
 // The hourglass belongs to the application; it goes with the viewer, so a window that goes does
@@ -96,6 +99,7 @@ void PictureViewer::cancel() {
     m_decoder.dropRequest();
     m_pending = false;
     m_resizeTimer.stop();
+    m_stepPause.stop();
     setHourglass(false);
 }
 
@@ -131,6 +135,8 @@ void PictureViewer::load() {
 
     const int index = m_c.File1->listIndex();
     m_step = index - std::exchange(m_loadedIndex, index);
+    if (m_step == 1 || m_step == -1)
+        m_stepPause.start();
     if (index < 0) {
         // Nothing chosen (the folder changed since): show nothing rather than the folder.
         m_c.Pfad->clear();
@@ -250,17 +256,29 @@ void PictureViewer::finishPicture() {
 }
 
 void PictureViewer::prefetchNeighbours() {
-    // The next entry first: stepping down is what people do most. After a step the entry left
-    // behind was shown (and kept) or skipped in a burst of keys: only the one ahead is decoded.
+    // The next entry first: stepping down is what people do most. During a burst of steps the
+    // entry left behind was shown (and kept) or skipped: only the one ahead is decoded, so the
+    // decoder is quiet soon after the last key.
     const int index = m_c.File1->listIndex();
     if (index < 0)
         return;
     if (m_step == 1 || m_step == -1) {
-        prefetchEntry(index + m_step);
+        const int ahead = index + m_step;
+        prefetchEntry(ahead);
+        // Once the steps pause, or at the list's end, the way back is made ready as well.
+        if (!m_stepPause.isActive() || ahead < 0 || ahead >= m_c.File1->listCount())
+            prefetchEntry(index - m_step);
         return;
     }
     prefetchEntry(index + 1);
     prefetchEntry(index - 1);
+}
+
+void PictureViewer::stepPaused() {
+    // A picture still on its way decodes its neighbours when it is in.
+    const int index = m_c.File1->listIndex();
+    if (!m_pending && index >= 0 && (m_step == 1 || m_step == -1))
+        prefetchEntry(index - m_step);
 }
 
 void PictureViewer::prefetchEntry(int index) {

@@ -74,6 +74,9 @@ public:
 
     // How long the window's size must stay still before the picture is fitted to it anew.
     static constexpr int kResizeSettleMs = 40;
+    // How long no step must come before the stepping counts as paused: the entry left behind
+    // is decoded too then, so a step back shows at once.
+    static constexpr int kStepPauseMs = 250;
 
 signals:
     // A file is shown: its name, with extension and without folder, for the name field.
@@ -95,6 +98,7 @@ private:
     void showPicture(const QImage& decoded);
     void finishPicture();
     void prefetchNeighbours();
+    void stepPaused();
     void prefetchEntry(int index); // decodes the entry ahead of need, at the size it will show
     void setHourglass(bool on);
     QSize devicePixels(QSize logical) const;
@@ -105,6 +109,8 @@ private:
     PictureOptions m_options;
     // A window dragged to a new size sends a burst of resizes; the picture follows the last.
     QTimer m_resizeTimer;
+    // Runs from each step; when it ends, the stepping has paused.
+    QTimer m_stepPause;
 
     // The picture load() asked for, until it is shown.
     struct ShownPicture {

@@ -123,6 +123,11 @@ void Form2::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Form2::keyPressEvent(QKeyEvent* event) {
+    // Esc ends the show as a click does.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
     // Exactly the lower-case letter: "P" with shift or caps lock does nothing.
     if (event->text() == QLatin1String("p"))
         m_viewer.paused = m_viewer.paused ? 0 : -1;

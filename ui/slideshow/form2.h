@@ -36,7 +36,7 @@ private:
 };
 
 // The full-screen slideshow window: black, borderless, not in the task bar. A click anywhere
-// closes it; "p" flips the shared pause flag. Closing discards it: the owner creates a new
+// or Esc closes it; "p" flips the shared pause flag. Closing discards it: the owner creates a new
 // one, hidden and with the design values, the next time it is touched.
 class Form2 : public QWidget {
     Q_OBJECT

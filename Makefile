@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -40,9 +41,11 @@ test: build
 test-sanitize: deps
 	tools/test-sanitize.sh $(SANITIZE_BUILD) $(JOBS)
 
-# The tracked sources against the committed .clang-format; lists each file that drifts.
+# The tracked sources against the committed .clang-format, and each with its licence line; lists
+# each file that drifts.
 format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+	tools/spdx.sh
 
 bench: build
 	@tools/install-deps.sh --bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One batch rename in the main window as a whole process, for bench_batchwindow:
 //   batchwindow_probe FOLDER
 // starts the window on FOLDER with the real file services and clock, opens the batch dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch rename of a folder of same-minute photos against what a user would do instead
 // (exiftool) and against the least the system has to do (one directory read and one
 // no-replace rename a file).

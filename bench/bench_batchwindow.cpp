@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch rename as the user waits for it: the real main window in a process of its own on a
 // real X display (Xvfb, started here when there is none), from the click on "OK" to the settled
 // file list, journal included, against the floor: a C program that reads the folder once and

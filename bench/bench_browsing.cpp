@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browsing as people do it: arrow keys through big photos, bursts of keys, "OK" in big folders;
 // each figure beside what the machine needs at the least for the same work.
 #include "benchmain.h"

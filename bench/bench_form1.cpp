@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's hot paths against what the machine needs at the least for the same work.
 #include "benchmain.h"
 #include "support/fakeservices.h"

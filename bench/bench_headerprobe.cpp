@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Header probe over a folder of 10,000 JPEG files, beside the bare cost of opening, reading the
 // same 20,000 bytes and closing each file. The probe should stay within 1.5 × that baseline.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing file of a card's worth of folders against what the machine needs at the least for
 // the same facts (a plain readdir, statx and 20 KB header read per file), and against exiftool.
 #include "benchmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the loader's header rule costs: loading a 100-megapixel photo (baseline and progressive)
 // scaled to the viewer frame through loadPicture, beside a bare QImageReader doing the same
 // decode without any check. The difference is the header read and, for the progressive photo,

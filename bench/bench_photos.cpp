@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos of today's cameras and phones, each beside the decode it is built on, in the same run:
 // - a 12-megapixel HEIC fitted to the viewer frame through the loader, against libheif's own
 //   decode of it to RGB (goal: at most 1.3 times);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slideshow's wait and its change of picture, each beside what a user could not beat.
 #include "benchmain.h"
 #include "support/fakeservices.h"

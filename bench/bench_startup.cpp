@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and memory of the whole program, each run as its own process on a real X server
 // (Xvfb), beside a baseline process measured in the same run, the two taking turns so that a
 // drift of the machine's speed hits both alike.

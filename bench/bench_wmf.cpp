@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a metafile of 100,000 records (polygons and text) into its image, beside the same
 // drawing done straight with QPainter: the player's own cost is the difference.
 

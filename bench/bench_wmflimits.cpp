@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the hostile metafiles of tests/support/hostilewmf.h cost through the picture loader: CPU
 // time and peak memory of each decode, at full size and at the viewer frame's size, beside an
 // ordinary drawing of the same frame (the baseline). Each decode runs in a process of its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A main for benchmarks that need widgets: the offscreen platform on a screen of known size.

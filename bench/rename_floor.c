@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The least a batch rename must do, as a process of its own for bench_batchwindow:
  *   rename_floor FOLDER
  * reads the folder once and renames each file once without replacing, and prints the

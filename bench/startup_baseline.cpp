@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: the least a Qt program does to show a window, one label in it.
 //   startup_baseline [TIMEFILE]
 #include "firstpaint.h"

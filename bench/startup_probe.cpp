@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One start of the program as a whole process, for the start-up and memory benchmarks:
 //   startup_probe form1 FOLDER [PEAKFILE [TIMEFILE]]   the main window started on FOLDER
 //   startup_probe show FOLDER [PEAKFILE [TIMEFILE]]    the same, then the first picture shown

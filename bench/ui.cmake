@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 bb_add_bench(bench_form1 SOURCES bench_form1.cpp benchmain.h LIBS bb_ui)
 bb_add_bench(bench_browsing SOURCES bench_browsing.cpp benchmain.h LIBS bb_ui)
 add_executable(startup_probe startup_probe.cpp firstpaint.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A display of our own when the caller has none, so the benchmarked windows are real X windows.

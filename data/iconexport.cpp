@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon for the desktop's icon theme, for installing:
 // iconexport <folder> <name> gives <folder>/hicolor/<n>x<n>/apps/<name>.png in the theme's sizes
 // and <folder>/hicolor/scalable/apps/<name>.svg, all from the one drawing the window uses.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release history in data/changelog (Debian's changelog format, newest first) gives the
 # metainfo's <releases> and the package's revision. The newest entry must be the version
 # project() names: a new version is described there before it is built.

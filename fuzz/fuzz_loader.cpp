@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the picture loader with its limits: any bytes of any format go through
 // decodePicture, mostly on the scaled path the frames use. A decode the header rule lets through
 // must stay within libFuzzer's memory and time limits (run with -rss_limit_mb=512 -timeout=2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the picture header probe: any bytes under any known extension must give
 // a size and suffix without a fault, never a negative size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the camera RAW image plugin (fuzz/pluginfuzz.h).
 
 #include "pluginfuzz.h"

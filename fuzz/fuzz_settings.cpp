@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the settings file reader: any bytes must read to an outcome without a
 // fault, with at most twelve key buttons and no control character in a button's text.
 

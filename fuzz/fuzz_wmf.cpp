@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer entry for the WMF player: any bytes must play to an end without a fault, within
 // the limits, and leave memory as it found it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One libFuzzer body for our image plugins: any bytes, read through QImageReader as the loader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that runs one batch rename over the folder it is given, slowly, so that a test can
 // kill it in the middle with SIGKILL as a crash would. It uses the state folder of its
 // environment: the test's own.

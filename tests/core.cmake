@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 bb_add_test(tst_nameparts SOURCES tst_nameparts.cpp LIBS bb_core)
 bb_add_test(tst_layout SOURCES tst_layout.cpp LIBS bb_core)
 bb_add_test(tst_headerprobe SOURCES tst_headerprobe.cpp LIBS bb_core bb_ui)

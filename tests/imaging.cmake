@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 bb_add_test(tst_wmfplayer SOURCES tst_wmfplayer.cpp LIBS bb_imaging)
 bb_add_test(tst_pictureloader SOURCES tst_pictureloader.cpp LIBS bb_imaging)
 bb_add_test(tst_decodecost SOURCES tst_decodecost.cpp LIBS bb_imaging)

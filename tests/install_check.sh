@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary folder as a package would (DESTDIR), compares the files
 # with the expected list and runs the desktop's validators over them; builds the Debian package,
 # checks its files, dependencies and version, and runs lintian over it as a distribution would.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 bb_add_test(tst_runtimeerror SOURCES tst_runtimeerror.cpp LIBS bb_platform)
 bb_add_test(tst_numbertext SOURCES tst_numbertext.cpp LIBS bb_platform)
 bb_add_test(tst_fileservice SOURCES tst_fileservice.cpp LIBS bb_platform)

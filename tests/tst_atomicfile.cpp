@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/atomicfile.h"
 #include "platform/files/filefacts.h"
 #include "platform/files/textencoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run journal's format: what a run writes reads back as the renames that happened, a record
 // the system did not finish ends the journal, and a broken record inside it is damage.
 #include "core/batchjournal.h"

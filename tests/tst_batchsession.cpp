@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch session on its own: the folder and file lists, the dialog, no main window.
 #include "core/batchjournal.h"
 #include "platform/files/journalfile.h"

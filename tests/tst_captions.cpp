@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the windows fits its designed control in the fonts the program ships with.
 #include "support/testmain.h"
 #include "ui/batch/frmbatchrename.h"

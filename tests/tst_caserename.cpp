@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case-only rename's way through a temporary name, on any file system: the steps are called
 // directly, so a case-sensitive test folder does as well as a camera card.
 

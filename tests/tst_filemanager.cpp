@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Im Dateimanager zeigen": the desktop's file manager over the session bus, else the folder
 // opened with the desktop's default.
 #include "ui/mainwindow/filemanager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browsing without waiting: decodes off the window's thread, the newest wins, neighbours and
 // resizes served from what was decoded.
 #include "support/fakeservices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a desktop viewer: keys and the wheel stepping through the pictures, Delete,
 // F2, F5 and F11, the full-screen view, a file named at start-up, drops and the context menu.
 #include "support/fakeservices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a scaled screen (BB_SCREEN: 125 %, 150 %, 200 %): every control on the
 // screen, and the pictures drawn at the screen's device pixels with every size in the status
 // line in pixels of the window, as at 100 %.

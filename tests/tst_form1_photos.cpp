@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos in the main window: upright by their EXIF orientation, the added photo types by the
 // user's settings (bildbetrachter.conf), on real camera and phone files of the shared corpus.
 #include "support/pictures.h"

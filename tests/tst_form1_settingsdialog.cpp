@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Einstellungen": the dialog over the user's settings, what its OK applies and writes, and that
 // Abbrechen and Esc change nothing.
 #include "support/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "delete" with Loeschen/Papierkorb on: the file goes into the Trash of its volume, Undo brings it
 // back; where no Trash takes it, the user is asked before it goes for good.
 #include "support/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos as cameras and phones write them: turned upright by their EXIF orientation, and the
 // added formats (PNG, TIFF, WebP, HEIF/AVIF, camera RAW) decoded or refused. Real files come from
 // the shared photo corpus (../shared/corpus/photos from the project, BB_PHOTO_CORPUS to move it).

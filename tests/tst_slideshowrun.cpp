@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slideshow run on its own: a window, a status line and the shared state, no main window.
 #include "support/fakeservices.h"
 #include "support/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic controls on their own: the picture box's border and stretch, the bordered label's
 // exact and shown texts, the wait cursor's nesting.
 #include "widgets/borderedlabel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Metafiles made to cost (tests/support/hostilewmf.h), each within 1 MB: through the loader they
 // give a picture of the right size within the decode budget, whatever their frames, pens and
 // records; the player stops each at its time limit with what it drew. Their time and peak memory

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark of a build; each prints its measured cases beside their baselines.
 # A benchmark that fails is reported and the others still run; the exit status says whether all
 # of them finished.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # each for FUZZ_SECONDS (default 600). FUZZ_TARGETS picks some of them ("wmf probe"); by default
 # every fuzz/fuzz_<t>.cpp there is.

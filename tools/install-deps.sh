@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and `make run` need; does nothing when all are there.
 set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the tests with -fsanitize=address,undefined in their own folder and runs them. Any
 # report of either sanitizer fails the test it happens in (-fno-sanitize-recover, halt_on_error).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmaps, pattern brushes, block transfers and regions of the WMF player.
 
 #include "imaging/wmf/wmfdib.h"

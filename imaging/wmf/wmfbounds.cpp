@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box around everything a metafile draws, text and pen widths included: the picture's
 // frame when the file itself gives none. The records are played by the same player into a
 // paint device that draws nothing and only widens a rectangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Byte-level view of a Windows metafile: record numbers, bounded little-endian reads and the

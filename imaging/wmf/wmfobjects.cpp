@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object table of the WMF player: pens, brushes, palettes and regions (fonts are made in
 // wmftext.cpp), their selection and deletion, and the QPen and QBrush they become.
 

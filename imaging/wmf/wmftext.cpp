@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts and the two text records of the WMF player.
 
 #include "imaging/wmf/wmfplayback.h"

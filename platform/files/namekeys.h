@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Name keys: case-folded names as bytes, for the existence cache and the listing's order, and

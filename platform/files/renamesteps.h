@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The steps of the no-clobber rename, for the rename itself and its tests. Not for use outside

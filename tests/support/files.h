@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Files and folders of a test, written for real. A helper that cannot do its work fails the

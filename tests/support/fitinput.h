@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The fit's input for a window of 1280 × 1000 with the frame at 24: 1030 × 912 available, fit

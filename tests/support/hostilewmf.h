@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Metafiles made to cost: huge frames, pens as wide as a record can say, records by the hundred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test: the program's state, settings and Trash go to a temporary folder of the
 // test run, never to the user's ~/.local/state, ~/.config or ~/.local/share/Trash. Set before
 // main(), so even a test that makes the main window at once finds no journal of an earlier run.

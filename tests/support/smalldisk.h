@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A small file system of its own for a test, to see what a full disk does: a tmpfs mounted in a

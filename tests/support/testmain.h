@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A main for widget tests on a known screen: the offscreen platform reads the screen list from a

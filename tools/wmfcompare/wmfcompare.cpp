@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders metafiles and compares each with the picture another renderer made of it
 // (NAME.ref.png beside NAME.wmf, or NAME_wmf_ref.png). Both are brought to the reference's size; a
 // pixel is ink when it stands clearly off white. "Missing" is the share of the reference's ink with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch rename of the current folder: the options dialog, the run, its plan and its undo.
 #include "ui/batch/batchsession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The header probe as the viewer frame, the preview and the slideshow use it for a photo: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing file "Dateiliste.TXT" of a folder and its subfolders.
 #include "ui/listing/listingrun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting the shown file: for good, or into the Trash when the user's settings say so, with the
 // Undo of the latter.
 #include "ui/mainwindow/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's ways in: the keys and the wheel that step through the pictures, the full-screen
 // view, files dropped on the window and the context menu.
 #include "ui/mainwindow/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's display settings: upright photos and the added photo types.
 #include "ui/mainwindow/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout on every resize, and the lower left column.
 #include "ui/mainwindow/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name field's helper buttons: each puts a ready-made piece into the field.
 #include "ui/mainwindow/form1.h"
 

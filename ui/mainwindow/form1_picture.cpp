@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing the chosen picture: the handlers of the file list and the check boxes, handing the work
 // to the picture viewer (pictureviewer.h).
 #include "ui/mainwindow/form1.h"

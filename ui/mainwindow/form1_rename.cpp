@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renaming the shown file, numbered when the name is taken, and undoing the last rename.
 #include "ui/mainwindow/form1.h"
 

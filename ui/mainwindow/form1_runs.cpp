@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feature runs' entry points: each click is handed to the run object that does the work.
 #include "ui/mainwindow/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file beside the program and the debug panel.
 #include "ui/mainwindow/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own settings: read at start, shown in "Einstellungen", applied and written after
 // its "OK".
 #include "ui/mainwindow/form1.h"

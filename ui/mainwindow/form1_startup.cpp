@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, browsing drives and folders, and the end of the program.
 #include "ui/mainwindow/form1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/mainwindow/pictureviewer.h"
 
 #include "core/nameparts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slideshow: every *.jpg of the file list's folder over the whole screen, seven seconds each.
 #include "ui/slideshow/slideshowrun.h"
 

@@ -59,7 +59,8 @@ qt_settings=(Qt6Core)
 sources_loader=(imaging/pictureloader.cpp imaging/decodecost.cpp platform/filereaders.cpp
                 platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
                 platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
-                platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp
+                platform/files/rename.cpp platform/files/trash.cpp platform/files/reasons.cpp
+                platform/runtimeerror.cpp
                 "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp
                 imaging/orientation.cpp imaging/photoformats.cpp
                 imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp)
@@ -82,7 +83,8 @@ options_heif=(-rss_limit_mb=512 -timeout=2)
 sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/filereaders.cpp
              platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
              platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
-             platform/files/rename.cpp platform/files/reasons.cpp platform/runtimeerror.cpp)
+             platform/files/rename.cpp platform/files/trash.cpp platform/files/reasons.cpp
+             platform/runtimeerror.cpp)
 seeds_raw=("${PHOTO_CORPUS:-../shared/corpus/photos}")
 qt_raw=(Qt6Gui libraw_r libexif)
 moc_raw=(imaging/raw/rawimageplugin.h)

@@ -5,6 +5,7 @@
 // clicks "OK" and waits until the run is done and the file list settled (the events it left,
 // its paints included, handled). It prints the nanoseconds from the click to then, or fails
 // when a photo kept its name or the run said anything.
+#include "platform/fileservice.h"
 #include "support/fakeservices.h"
 #include "support/imageplugins.h"
 #include "ui/batch/frmbatchrename.h"
@@ -36,7 +37,10 @@ int main(int argc, char* argv[]) {
     form.show();
     QElapsedTimer wait;
     wait.start();
-    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && wait.elapsed() < 5000)
+    // Shown, and the start folder's lists filled (they may follow the first frame).
+    while (!(form.windowHandle() && form.windowHandle()->isExposed() &&
+             bb::listingsAheadUntaken() == 0) &&
+           wait.elapsed() < 5000)
         app.processEvents(QEventLoop::AllEvents, 50);
     app.processEvents();
     t.prompts.asked.clear(); // the settings file's absence

@@ -6,6 +6,7 @@
 // gets the process's peak memory in KiB, TIMEFILE the monotonic time of the first paint in ns
 // ("-" for neither).
 #include "firstpaint.h"
+#include "platform/fileservice.h"
 #include "support/fakeservices.h"
 #include "support/imageplugins.h"
 #include "ui/mainwindow/form1.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
         form.installEventFilter(&done);
     form.show();
     if (show) {
+        while (bb::listingsAheadUntaken() > 0) // the lists follow the first frame
+            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         form.findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
         form.findChild<bb::FileListBox*>(QStringLiteral("File1"))->setListIndex(0);
         form.waitForPicture();

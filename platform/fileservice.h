@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,14 @@ QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files
 void listAhead(const std::vector<std::pair<QString, ListFlag>>& listings);
 // How many of them are not yet taken (for tests: start-up takes both).
 int listingsAheadUntaken();
+// While the listing of `pattern` with `flags` is still being made ahead, `done` is kept to be
+// called on the listing's thread once it is made, and true is returned; false (and `done` never
+// called) when there is none on its way. A later call replaces `done`; `forgetListedAhead` drops
+// it, after which it is not called any more.
+bool whenListedAhead(const QString& pattern, ListFlag flags, std::function<void()> done);
+void forgetListedAhead();
+// For tests: runs on the listing's thread before it reads the folder (empty: none).
+void setListAheadHold(std::function<void()> hold);
 
 // What a pattern listing decides for one name, without reading the folder: whether `name` is
 // listed by the patterns of the last element ("*.jpg;*.gif"), and whether `a` comes before `b`.

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -121,14 +122,79 @@ private slots:
         TestServices t;
         Form1 form(t.make(dir.path() + suffix));
         form.Form_Load();
-        QCOMPARE(bb::listingsAheadUntaken(), 0);
+        QTRY_COMPARE(bb::listingsAheadUntaken(), 0);
         auto* files = form.findChild<bb::FileListBox*>("File1");
-        QCOMPARE(files->listCount(), 2);
+        QTRY_COMPARE(files->listCount(), 2);
         QCOMPARE(files->item(0), QStringLiteral("A.GIF"));
         QCOMPARE(files->item(1), QStringLiteral("b.jpg"));
         auto* dirs = form.findChild<bb::DirListBox*>("Dir1");
         QCOMPARE(dirs->item(dirs->count() - 1)->data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Urlaub"));
+    }
+
+    void windowAppearsBeforeASlowStartFolderIsRead() {
+        // The start folder's listing held back: the window shows its controls at once, and the
+        // lists and the start file's choice follow when the listing is done, as they would be.
+        QTemporaryDir dir;
+        writeFile(dir.filePath("b.jpg"));
+        writeFile(dir.filePath("A.GIF"));
+        writeFile(dir.filePath("notes.txt"));
+        writeFile(dir.filePath("tolmara.ini"), "Key=Urlaub\r\n");
+        QVERIFY(QDir(dir.path()).mkdir("Urlaub"));
+        QSemaphore release;
+        struct Hold {
+            QSemaphore& release;
+            ~Hold() {
+                release.release();
+                bb::setListAheadHold(nullptr);
+            }
+        } hold{release};
+        bb::setListAheadHold([&release] { release.acquire(); });
+        Form1::listStartFolderAhead(dir.path());
+        bb::setListAheadHold(nullptr);
+        TestServices t;
+        bb::Services s = t.make(dir.path());
+        s.startFolder = dir.path();
+        s.startFile = QStringLiteral("b.jpg");
+        Form1 form(s);
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* files = form.findChild<bb::FileListBox*>("File1");
+        auto* dirs = form.findChild<bb::DirListBox*>("Dir1");
+        QCOMPARE(files->listCount(), 0);
+        QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
+        QCOMPARE(bb::listingsAheadUntaken(), 2);
+
+        release.release();
+        QTRY_COMPARE(files->listCount(), 2);
+        QCOMPARE(bb::listingsAheadUntaken(), 0);
+        QCOMPARE(files->item(0), QStringLiteral("A.GIF"));
+        QCOMPARE(files->item(1), QStringLiteral("b.jpg"));
+        QCOMPARE(files->listIndex(), 1);
+        QCOMPARE(dirs->path(), dir.path());
+        QCOMPARE(dirs->item(dirs->count() - 1)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Urlaub"));
+        QCOMPARE(form.findChild<QLabel*>("Pfad")->text(), dir.filePath("b.jpg"));
+        QVERIFY(t.prompts.asked.isEmpty());
+    }
+
+    void windowClosedBeforeTheStartFolderIsRead() {
+        // A window gone before its start folder is read is not touched by the listing's end.
+        QTemporaryDir dir;
+        writeFile(dir.filePath("b.jpg"));
+        QSemaphore release;
+        bb::setListAheadHold([&release] { release.acquire(); });
+        Form1::listStartFolderAhead(dir.path());
+        bb::setListAheadHold(nullptr);
+        {
+            TestServices t;
+            Form1 form(t.make(dir.path()));
+            form.Form_Load();
+        }
+        release.release();
+        QTRY_COMPARE(bb::listingsAheadUntaken(), 2);
+        QCoreApplication::processEvents();
     }
 
     void startsOnTheFileAndSettingsOfTheCommandLine() {

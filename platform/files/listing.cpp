@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,8 +136,11 @@ struct AheadListings {
     bool valid = false; // the folder did not change while they were made
     FolderCache stamp;
     std::vector<QStringList> results;
+    std::function<void()> whenDone; // guarded by `mutex`
 
-    void make() {
+    void make(const std::function<void()>& hold) {
+        if (hold)
+            hold();
         struct stat before {};
         struct stat after {};
         const bool statted = ::stat(path.constData(), &before) == 0;
@@ -151,6 +155,8 @@ struct AheadListings {
             stamp.stamp(after);
         done = true;
         doneChanged.notify_all();
+        if (whenDone)
+            std::exchange(whenDone, nullptr)();
         lock.unlock();
         // Start-up's first existence test (of the settings file) may ask about this folder; its
         // table is made while the window takes the listings.
@@ -161,6 +167,11 @@ struct AheadListings {
 std::shared_ptr<AheadListings>& aheadSlot() {
     static std::shared_ptr<AheadListings> slot;
     return slot;
+}
+
+std::function<void()>& aheadHold() {
+    static std::function<void()> hold;
+    return hold;
 }
 
 // The thread making the listings ahead is waited for when the process ends, before the tables
@@ -220,7 +231,7 @@ void listAhead(const std::vector<std::pair<QString, ListFlag>>& listings) {
     QMutexLocker lock(&keptMutex());
     aheadSlot() = ahead;
     try {
-        holder.thread = std::thread([ahead] { ahead->make(); });
+        holder.thread = std::thread([ahead, hold = aheadHold()] { ahead->make(hold); });
     } catch (const std::system_error&) {
         aheadSlot().reset(); // no thread to be had: the listings read the folder themselves
     }
@@ -230,6 +241,34 @@ int listingsAheadUntaken() {
     QMutexLocker lock(&keptMutex());
     const std::shared_ptr<AheadListings>& slot = aheadSlot();
     return slot ? int(std::count(slot->taken.cbegin(), slot->taken.cend(), false)) : 0;
+}
+
+bool whenListedAhead(const QString& pattern, ListFlag flags, std::function<void()> done) {
+    QMutexLocker lock(&keptMutex());
+    const std::shared_ptr<AheadListings>& slot = aheadSlot();
+    if (!slot)
+        return false;
+    const auto& asked = slot->asked;
+    const auto it = std::find(asked.cbegin(), asked.cend(), std::make_pair(pattern, flags));
+    if (it == asked.cend() || slot->taken[size_t(it - asked.cbegin())])
+        return false;
+    std::lock_guard<std::mutex> made(slot->mutex);
+    if (slot->done)
+        return false;
+    slot->whenDone = std::move(done);
+    return true;
+}
+
+void forgetListedAhead() {
+    QMutexLocker lock(&keptMutex());
+    if (const std::shared_ptr<AheadListings>& slot = aheadSlot()) {
+        std::lock_guard<std::mutex> made(slot->mutex);
+        slot->whenDone = nullptr;
+    }
+}
+
+void setListAheadHold(std::function<void()> hold) {
+    aheadHold() = std::move(hold);
 }
 
 QStringList listMatches(const QString& pattern, ListFlag flags) {

@@ -75,7 +75,9 @@ Form1::Form1(const bb::Services& services, QWidget* parent)
     connect(m_picture.get(), &bb::PictureViewer::pictureShown, this, &Form1::pictureShown);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    bb::forgetListedAhead(); // a start folder still being read no longer fills this window
+}
 
 void Form1::createControls() {
     // Labels and picture boxes first, so they lie beneath every other control.

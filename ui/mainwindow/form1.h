@@ -149,6 +149,8 @@ private:
     // Start-up and browsing (form1_startup.cpp).
     void runStartupStep(const std::function<void()>& step);
     void showStartFile();
+    void listStartFolder(const QString& folder);
+    void fillStartLists(const QString& folder);
     void showStartupError(int number, const QString& description);
     void Drive1_Change();
     void Dir1_Change();

@@ -30,11 +30,16 @@ void Form1::Form_Load() {
     const QString folder =
         m_services.startFolder.isEmpty() ? m_services.programFolder : m_services.startFolder;
 
-    runStartupStep([&] { Drive1->setDrive(folder); });
-    runStartupStep([&] {
-        if (!Dir1->setPath(folder))
-            throw bb::RuntimeError::fromNumber(bb::RuntimeError::PathNotFound);
-    });
+    // A start folder still being read fills the lists once it is read: the window need not wait
+    // for a folder of 100,000 photos to appear with its controls.
+    const bool listsLater = bb::whenListedAhead(
+        bb::DirListBox::subfolderPattern(bb::DirListBox::cleanedPath(folder)),
+        bb::ListFlag::Folders, [this, folder] {
+            QMetaObject::invokeMethod(
+                this, [this, folder] { fillStartLists(folder); }, Qt::QueuedConnection);
+        });
+    if (!listsLater)
+        listStartFolder(folder);
     runStartupStep([&] {
         const int widthPx = qRound(bb::twipsToPixels(bb::screenSizeTwips().width()));
         resize(widthPx - (frameGeometry().width() - width()), height());
@@ -57,8 +62,28 @@ void Form1::Form_Load() {
     });
     runStartupStep([&] { EinstellungenLesen(); });
     runStartupStep([&] { Info->setText(QStringLiteral("Bereit")); });
+    if (listsLater) {
+        Drive1->setFocus();
+        return;
+    }
     m_batch->resumeJournals();
     Drive1->setFocus();
+    showStartFile();
+}
+
+void Form1::listStartFolder(const QString& folder) {
+    runStartupStep([&] { Drive1->setDrive(folder); });
+    runStartupStep([&] {
+        if (!Dir1->setPath(folder))
+            throw bb::RuntimeError::fromNumber(bb::RuntimeError::PathNotFound);
+    });
+}
+
+void Form1::fillStartLists(const QString& folder) {
+    if (m_ending)
+        return;
+    listStartFolder(folder);
+    m_batch->resumeJournals();
     showStartFile();
 }
 

@@ -41,7 +41,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "form1";
     TestServices t;
-    Form1 form(t.make(folder));
+    // As the program runs: its own folder (for the settings file) is not the start folder.
+    bb::Services services = t.make(QCoreApplication::applicationDirPath());
+    services.startFolder = folder;
+    Form1 form(services);
     form.Form_Load();
     FirstPaint done(argc > 4 ? argv[4] : nullptr);
     const bool show = std::strcmp(mode, "show") == 0;

@@ -249,6 +249,8 @@ private:
     State m_state;
     PrinterFont m_printerFont;
     bool m_ending = false;
+    bool m_framed = false;             // the window's first frame is on the screen
+    std::optional<QString> m_listsDue; // the start folder, read, waiting for that frame
     bool m_loaded = false;
     // The display settings last applied (bildbetrachter.conf).
     bool m_exifDrehen = true;

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 int Form1::outerWidth() const {
     return bb::layoutOuterSize(frameGeometry().size(), size()).width();
@@ -33,7 +34,12 @@ void Form1::showEvent(QShowEvent* event) {
     // Before the first showing the frame is not there yet, so start-up sized the inside to the
     // outer size. The window manager frames the window before it exposes it; then the frame is
     // known and the size is put right once.
-    bb::whenFirstFramed(this, [this] { fitFrameToScreen(); });
+    bb::whenFirstFramed(this, [this] {
+        fitFrameToScreen();
+        m_framed = true;
+        if (m_listsDue)
+            fillStartLists(*std::exchange(m_listsDue, std::nullopt));
+    });
 }
 
 void Form1::fitFrameToScreen() {

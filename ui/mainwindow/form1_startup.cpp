@@ -82,6 +82,12 @@ void Form1::listStartFolder(const QString& folder) {
 void Form1::fillStartLists(const QString& folder) {
     if (m_ending)
         return;
+    // Filling the lists of a big folder takes a while of its own: a window on its way to the
+    // screen is painted first.
+    if (isVisible() && !m_framed) {
+        m_listsDue = folder;
+        return;
+    }
     listStartFolder(folder);
     m_batch->resumeJournals();
     showStartFile();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Im Dateimanager zeigen": the desktop's file manager over the session bus, else the folder
 // opened with the desktop's default.
+#include "support/sessionbus.h"
 #include "ui/mainwindow/filemanager.h"
 
 #include "platform/files/namebytes.h"
@@ -9,8 +10,6 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -42,41 +41,16 @@ public slots:
 class TestFileManager : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_bus;
-    QString m_address;
+    TestSessionBus m_bus;
     OpenedUrls m_opened;
 
 private slots:
-    // A bus of our own, so the test neither needs nor disturbs a desktop.
     void initTestCase() {
-        const QString config = m_dir.filePath("bus.conf");
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig><type>session</type><listen>unix:dir=" +
-                m_dir.path().toUtf8() +
-                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                "<allow own=\"*\"/></policy></busconfig>\n");
-        f.close();
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                     QStringLiteral("--config-file=") + config});
-        QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing");
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        m_bus.start();
         // Nothing is handed to a real program.
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
     }
-    void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        m_bus.kill();
-        m_bus.waitForFinished();
-    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     void init() { m_opened.urls.clear(); }
 
     void fileUrls_data() {
@@ -100,7 +74,7 @@ private slots:
 
     // The file manager on the bus is asked; nothing is opened besides.
     void fileManagerShowsTheFile() {
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, "fm1");
+        QDBusConnection service = QDBusConnection::connectToBus(m_bus.address(), "fm1");
         FakeFileManager fm;
         QVERIFY(service.registerObject("/org/freedesktop/FileManager1", &fm,
                                        QDBusConnection::ExportAllSlots));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fakeservices.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "support/smalldisk.h"
 #include "ui/mainwindow/form1.h"
 
@@ -22,17 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A JPEG's start with one baseline frame header, enough for the probe.
-QByteArray jpegHeader(int w, int h) {
-    QByteArray b = QByteArray::fromHex("ffd8ffc0001108");
-    b += char(h >> 8);
-    b += char(h & 0xff);
-    b += char(w >> 8);
-    b += char(w & 0xff);
-    b += QByteArray::fromHex("03012200021101031101ffd9");
-    return b;
-}
 
 const QDateTime kModified(QDate(2002, 8, 28), QTime(14, 30, 5));
 

@@ -38,19 +38,6 @@ QString decimals(QString text) {
     return text.replace('.', QLocale::system().decimalPoint());
 }
 
-// Records the slideshow at the start of each wait, and passes the time at once.
-class RecordingClock : public bb::Clock {
-public:
-    std::function<void()> during;
-    double time = 0;
-    double now() override { return time; }
-    void waitEvents(double seconds, const std::function<bool()>&) override {
-        if (during)
-            during();
-        time += seconds;
-    }
-};
-
 } // namespace
 
 class TestForm1Photos : public QObject {
@@ -247,7 +234,7 @@ private slots:
         QVERIFY(QFile::copy(corpus() + "/heic_iphone13pro_rot90.heic", dir.filePath("d.heic")));
         TestServices t;
         writeSettings(t, "[Anzeige]\nWeitereFormate=true\n");
-        RecordingClock clock;
+        FakeClock clock;
         bb::Services s = t.make(dir.path());
         s.clock = &clock;
         Form1 form(s);

@@ -11,19 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Records what the window showed at the start of each wait, and passes the time at once.
-class RecordingClock : public bb::Clock {
-public:
-    std::function<void()> during;
-    double time = 0;
-    double now() override { return time; }
-    void waitEvents(double seconds, const std::function<bool()>&) override {
-        if (during)
-            during();
-        time += seconds;
-    }
-};
-
 class TestForm2HiDpi : public QObject {
     Q_OBJECT
 
@@ -37,7 +24,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("a.jpg"), encodedImage(8000, 6000, "JPG"));
         TestServices t;
-        RecordingClock clock;
+        FakeClock clock;
         bb::Services s = t.make(dir.path());
         s.clock = &clock;
         Form1 form(s);

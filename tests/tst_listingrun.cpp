@@ -2,6 +2,7 @@
 // The listing run on its own: a status line and the shared state, no main window.
 #include "support/fakeservices.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "ui/listing/listingrun.h"
 #include "ui/viewerstate.h"
 
@@ -15,17 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// A JPEG's start with one baseline frame header, enough for the probe.
-QByteArray jpegHeader(int w, int h) {
-    QByteArray b = QByteArray::fromHex("ffd8ffc0001108");
-    b += char(h >> 8);
-    b += char(h & 0xff);
-    b += char(w >> 8);
-    b += char(w & 0xff);
-    b += QByteArray::fromHex("03012200021101031101ffd9");
-    return b;
-}
 
 // The file's own times as the listing writes them: created, then modified.
 QString times(const QString& path) {

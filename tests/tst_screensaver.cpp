@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/sessionbus.h"
 #include "ui/slideshow/screensaver.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // Stands in for the desktop's screen saver and records what it was asked.
@@ -27,38 +26,10 @@ public slots:
 class TestScreenSaver : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_bus;
-    QString m_address;
+    TestSessionBus m_bus;
 
 private slots:
-    // A bus of our own, so the test neither needs nor disturbs a desktop.
-    void initTestCase() {
-        const QString config = m_dir.filePath("bus.conf");
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig><type>session</type><listen>unix:dir=" +
-                m_dir.path().toUtf8() +
-                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                "<allow own=\"*\"/></policy></busconfig>\n");
-        f.close();
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                     QStringLiteral("--config-file=") + config});
-        QVERIFY2(m_bus.waitForStarted(), "dbus-daemon is missing");
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
-    }
-    void cleanupTestCase() {
-        m_bus.kill();
-        m_bus.waitForFinished();
-    }
-
+    void initTestCase() { m_bus.start(); }
     void noScreenSaverOnTheBusIsQuiet() {
         bb::ScreenSaverInhibitor inhibitor;
         inhibitor.inhibit(QStringLiteral("Diaschau"));
@@ -69,7 +40,7 @@ private slots:
     }
 
     void inhibitsAndReleasesWithTheCookie() {
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, "saver1");
+        QDBusConnection service = QDBusConnection::connectToBus(m_bus.address(), "saver1");
         FakeScreenSaver saver;
         QVERIFY(service.registerObject("/org/freedesktop/ScreenSaver", &saver,
                                        QDBusConnection::ExportAllSlots));

@@ -62,12 +62,18 @@ public:
     }
 };
 
-// Time passes only when a wait asks for it.
+// Time passes only when a wait asks for it; `during`, when set, runs at the start of each wait,
+// so a test can look at the windows then.
 class FakeClock : public bb::Clock {
 public:
+    std::function<void()> during;
     double time = 0;
     double now() override { return time; }
-    void waitEvents(double seconds, const std::function<bool()>&) override { time += seconds; }
+    void waitEvents(double seconds, const std::function<bool()>&) override {
+        if (during)
+            during();
+        time += seconds;
+    }
 };
 
 // Real file operations unless a test says the file system refuses.

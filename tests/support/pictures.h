@@ -28,3 +28,14 @@ inline void writePicture(const QString& path, QSize size, QColor colour) {
     img.fill(colour);
     QVERIFY2(img.save(path, "BMP"), qPrintable(path));
 }
+
+// A JPEG's start with one baseline frame header, enough for the probe.
+inline QByteArray jpegHeader(int w, int h) {
+    QByteArray b = QByteArray::fromHex("ffd8ffc0001108");
+    b += char(h >> 8);
+    b += char(h & 0xff);
+    b += char(w >> 8);
+    b += char(w & 0xff);
+    b += QByteArray::fromHex("03012200021101031101ffd9");
+    return b;
+}

@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib's macros (Status, Bool) would break the headers after it.
+#include "screengrab.h"
+
 extern char** environ;
 
 namespace {
@@ -241,6 +244,103 @@ BENCHMARK(BM_Startup_100000Files_ToFirstWindow_vs_OneLabel)
     ->UseManualTime()
     ->Iterations(20);
 
+std::string g_program;
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread spread(const std::vector<double>& v) {
+    if (v.empty())
+        return {};
+    const auto [lo, hi] = std::minmax_element(v.cbegin(), v.cend());
+    return {*lo / 1e6, median(v) / 1e6, *hi / 1e6};
+}
+
+void report(benchmark::State& state, const std::string& name, const std::vector<double>& v) {
+    const Spread s = spread(v);
+    state.counters[name + "_min_ms"] = s.min;
+    state.counters[name + "_ms"] = s.median;
+    state.counters[name + "_max_ms"] = s.max;
+}
+
+// What a user sees, from the screen: `bildbetrachter FOTO.jpg` (6000 x 4000) to the window and
+// to the photo on screen, against the one-label program's window and feh's photo when feh is
+// there, the programs taking turns.
+void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
+    ScreenGrab screen;
+    if (!screen.ok()) {
+        state.SkipWithError("no X display to grab");
+        return;
+    }
+    const std::string photo = (bigPhotoFolder() + QStringLiteral("/bild.jpg")).toStdString();
+    const bool feh = std::system("command -v feh >/dev/null 2>&1") == 0;
+    std::vector<double> window, shown, label, fehShown, windowRatio, photoRatio;
+    for (auto _ : state) {
+        const ScreenGrab::Times a = screen.run({g_program, photo}, true);
+        const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
+        if (a.photoNs <= 0 || b.windowNs <= 0) {
+            state.SkipWithError("a program did not show what it should");
+            return;
+        }
+        window.push_back(a.windowNs);
+        shown.push_back(a.photoNs);
+        label.push_back(b.windowNs);
+        windowRatio.push_back(a.windowNs / b.windowNs);
+        if (feh) {
+            const ScreenGrab::Times c = screen.run({"feh", photo}, true);
+            if (c.photoNs > 0) {
+                fehShown.push_back(c.photoNs);
+                photoRatio.push_back(a.photoNs / c.photoNs);
+            }
+        }
+        state.SetIterationTime(a.photoNs / 1e9);
+    }
+    report(state, "window", window);
+    report(state, "photo", shown);
+    report(state, "label", label);
+    state.counters["window_ratio"] = median(windowRatio);
+    if (!fehShown.empty()) {
+        report(state, "feh", fehShown);
+        state.counters["photo_ratio_feh"] = median(photoRatio);
+    }
+}
+BENCHMARK(BM_Screen_StartToWindowAndPhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
+
+// From the screen: `bildbetrachter` on a start folder of 100,000 files to its window, against
+// the one-label program's, taking turns.
+void BM_Screen_100000Files_ToWindow_vs_OneLabel(benchmark::State& state) {
+    ScreenGrab screen;
+    if (!screen.ok()) {
+        state.SkipWithError("no X display to grab");
+        return;
+    }
+    const std::string huge = hugeFolder().toStdString();
+    std::vector<double> window, label, ratio;
+    for (auto _ : state) {
+        const ScreenGrab::Times a = screen.run({g_program, huge}, false);
+        const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
+        if (a.windowNs <= 0 || b.windowNs <= 0) {
+            state.SkipWithError("a program did not show its window");
+            return;
+        }
+        window.push_back(a.windowNs);
+        label.push_back(b.windowNs);
+        ratio.push_back(a.windowNs / b.windowNs);
+        state.SetIterationTime(a.windowNs / 1e9);
+    }
+    report(state, "window", window);
+    report(state, "label", label);
+    state.counters["ratio"] = median(ratio);
+}
+BENCHMARK(BM_Screen_100000Files_ToWindow_vs_OneLabel)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
+
 // Peak memory of showing a 6000 x 4000 photo fitted, against the idle window.
 void BM_Memory_ShowBigPhoto(benchmark::State& state) {
     const QString folder = bigPhotoFolder();
@@ -262,6 +362,10 @@ int main(int argc, char* argv[]) {
     const QString dir = QCoreApplication::applicationDirPath();
     g_probe = (dir + QStringLiteral("/startup_probe")).toStdString();
     g_baseline = (dir + QStringLiteral("/startup_baseline")).toStdString();
+    g_program = (dir + QStringLiteral("/../run/bildbetrachter")).toStdString();
+    // The program as a new user starts it: settings and state of its own.
+    setenv("XDG_CONFIG_HOME", scratch().filePath(QStringLiteral("config")).toLocal8Bit(), 1);
+    setenv("XDG_STATE_HOME", scratch().filePath(QStringLiteral("state")).toLocal8Bit(), 1);
     XServer xserver;
     if (!xserver.start()) {
         std::fprintf(stderr, "bench_startup: no X display and no Xvfb to start\n");

@@ -19,8 +19,9 @@ pkgs+=(qt6-translations-l10n)
 # make format-check
 pkgs+=(clang-format git)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
-# exiftool: the listing and batch rename benchmarks' outside baseline.
-[ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl)
+# exiftool: the listing and batch rename benchmarks' outside baseline;
+# feh: the start-up benchmark's outside baseline for a photo on screen.
+[ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl feh)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -413,14 +413,18 @@ private slots:
         QTRY_VERIFY(v.quiet());
         QCOMPARE(v.shownColor(), QColor(Qt::yellow));
 
-        // The pause: c is decoded once more, and this time kept.
-        QTRY_COMPARE(v.decodes.count("c.bmp"), 2);
+        // The pause: c is decoded once more, and this time kept. On a slow machine the keys may
+        // come slower than a pause, and then c's first decode was already kept.
+        auto& decoder = const_cast<bb::PictureDecoder&>(v.form->pictureDecoder());
+        QTRY_VERIFY(!decoder.cached(v.path("c.bmp"), QSize(320, 240)).isNull());
         QTRY_VERIFY(v.quiet());
+        const int decodedC = v.decodes.count("c.bmp");
+        QVERIFY2(decodedC == 1 || decodedC == 2, qPrintable(QString::number(decodedC)));
         QTest::keyClick(v.files(), Qt::Key_Up);
         QCOMPARE(v.pfad(), v.path("c.bmp"));
         QVERIFY(v.open()->hasPicture());
         QCOMPARE(v.shownColor(), QColor(Qt::blue));
-        QCOMPARE(v.decodes.count("c.bmp"), 2);
+        QCOMPARE(v.decodes.count("c.bmp"), decodedC);
         QCOMPARE(v.decodes.count("e.bmp"), 1);
     }
 

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,15 +143,16 @@ private slots:
         writeFile(dir.filePath("notes.txt"));
         writeFile(dir.filePath("tolmara.ini"), "Key=Urlaub\r\n");
         QVERIFY(QDir(dir.path()).mkdir("Urlaub"));
-        QSemaphore release;
+        // Shared with the listing's thread, which may reach it only after this test is over.
+        const auto release = std::make_shared<QSemaphore>();
         struct Hold {
-            QSemaphore& release;
+            std::shared_ptr<QSemaphore> release;
             ~Hold() {
-                release.release();
+                release->release();
                 bb::setListAheadHold(nullptr);
             }
         } hold{release};
-        bb::setListAheadHold([&release] { release.acquire(); });
+        bb::setListAheadHold([release] { release->acquire(); });
         Form1::listStartFolderAhead(dir.path());
         bb::setListAheadHold(nullptr);
         TestServices t;
@@ -166,7 +169,7 @@ private slots:
         QCOMPARE(form.findChild<QLabel*>("Info")->text(), QStringLiteral("Bereit"));
         QCOMPARE(bb::listingsAheadUntaken(), 2);
 
-        release.release();
+        release->release();
         QTRY_COMPARE(files->listCount(), 2);
         QCOMPARE(bb::listingsAheadUntaken(), 0);
         QCOMPARE(files->item(0), QStringLiteral("A.GIF"));
@@ -183,8 +186,9 @@ private slots:
         // A window gone before its start folder is read is not touched by the listing's end.
         QTemporaryDir dir;
         writeFile(dir.filePath("b.jpg"));
-        QSemaphore release;
-        bb::setListAheadHold([&release] { release.acquire(); });
+        // Shared with the listing's thread, which may reach it only after this test is over.
+        const auto release = std::make_shared<QSemaphore>();
+        bb::setListAheadHold([release] { release->acquire(); });
         Form1::listStartFolderAhead(dir.path());
         bb::setListAheadHold(nullptr);
         {
@@ -192,7 +196,7 @@ private slots:
             Form1 form(t.make(dir.path()));
             form.Form_Load();
         }
-        release.release();
+        release->release();
         QTRY_COMPARE(bb::listingsAheadUntaken(), 2);
         QCoreApplication::processEvents();
     }

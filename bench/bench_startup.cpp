@@ -159,8 +159,8 @@ double readdirNs(const QString& folder) {
     return nowNs() - start;
 }
 
-void BM_Startup_ToFirstWindow_vs_OneLabel(benchmark::State& state) {
-    const QString folder = emptyFolder();
+// The first window on `folder` against the one-label program, taking turns; min, median and max.
+void firstWindowVsOneLabel(benchmark::State& state, const QString& folder) {
     std::vector<double> program, baseline, ratio;
     for (auto _ : state) {
         const Run a = runProgram("form1", folder);
@@ -174,9 +174,19 @@ void BM_Startup_ToFirstWindow_vs_OneLabel(benchmark::State& state) {
         ratio.push_back(a.shownNs / b.shownNs);
         state.SetIterationTime(a.shownNs / 1e9);
     }
+    const auto [pMin, pMax] = std::minmax_element(program.cbegin(), program.cend());
+    const auto [bMin, bMax] = std::minmax_element(baseline.cbegin(), baseline.cend());
+    state.counters["program_min_ms"] = *pMin / 1e6;
     state.counters["program_ms"] = median(program) / 1e6;
+    state.counters["program_max_ms"] = *pMax / 1e6;
+    state.counters["label_min_ms"] = *bMin / 1e6;
     state.counters["label_ms"] = median(baseline) / 1e6;
+    state.counters["label_max_ms"] = *bMax / 1e6;
     state.counters["ratio"] = median(ratio);
+}
+
+void BM_Startup_ToFirstWindow_vs_OneLabel(benchmark::State& state) {
+    firstWindowVsOneLabel(state, emptyFolder());
 }
 BENCHMARK(BM_Startup_ToFirstWindow_vs_OneLabel)
     ->Unit(benchmark::kMillisecond)
@@ -215,29 +225,7 @@ BENCHMARK(BM_Startup_100000Files_ExtraOverEmpty_vs_Readdir)
 // The first window on a start folder of 100,000 files against the one-label program, taking
 // turns: the window need not wait for the folder's lists.
 void BM_Startup_100000Files_ToFirstWindow_vs_OneLabel(benchmark::State& state) {
-    const QString huge = hugeFolder();
-    std::vector<double> program, baseline, ratio;
-    for (auto _ : state) {
-        const Run a = runProgram("form1", huge);
-        const Run b = runBaseline();
-        if (a.shownNs <= 0 || b.shownNs <= 0) {
-            state.SkipWithError("a probe did not show its window");
-            return;
-        }
-        program.push_back(a.shownNs);
-        baseline.push_back(b.shownNs);
-        ratio.push_back(a.shownNs / b.shownNs);
-        state.SetIterationTime(a.shownNs / 1e9);
-    }
-    const auto [pMin, pMax] = std::minmax_element(program.cbegin(), program.cend());
-    const auto [bMin, bMax] = std::minmax_element(baseline.cbegin(), baseline.cend());
-    state.counters["program_min_ms"] = *pMin / 1e6;
-    state.counters["program_ms"] = median(program) / 1e6;
-    state.counters["program_max_ms"] = *pMax / 1e6;
-    state.counters["label_min_ms"] = *bMin / 1e6;
-    state.counters["label_ms"] = median(baseline) / 1e6;
-    state.counters["label_max_ms"] = *bMax / 1e6;
-    state.counters["ratio"] = median(ratio);
+    firstWindowVsOneLabel(state, hugeFolder());
 }
 BENCHMARK(BM_Startup_100000Files_ToFirstWindow_vs_OneLabel)
     ->Unit(benchmark::kMillisecond)

@@ -563,8 +563,12 @@ private slots:
         r.start();
         QCOMPARE(r.seen.size(), 3);
         QCOMPARE(r.seen[2].picture, QSize(1024, 510));
-        // Each wait but the last begins with the next picture's decode under way.
-        QCOMPARE(inFlight, QVector<int>({1, 1, 0}));
+        // Each wait but the last begins with the next picture's decode under way. (A decode that
+        // just ended may still be counted until its end reaches the window's thread, so "at
+        // least"; that nothing more is decoded, the list of decodes below tells.)
+        QCOMPARE(inFlight.size(), 3);
+        QVERIFY2(inFlight[0] >= 1 && inFlight[1] >= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(inFlight[0]).arg(inFlight[1])));
         QTRY_COMPARE(decoder->decodesInFlight(), 0);
         QMutexLocker lock(&mutex);
         QCOMPARE(decodes, QStringList({"a.jpg 1024x768", "b.jpg -1x-1", "c.jpg 1024x510"}));

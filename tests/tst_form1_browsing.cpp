@@ -100,6 +100,20 @@ struct Viewer {
     }
 };
 
+// A folder of `count` pictures of 320 × 240 named a.bmp, b.bmp, … in red, green, blue, yellow,
+// cyan; the first shown and the decoder quiet. False when it cannot be set up.
+bool showFirstOfColouredPictures(Viewer& v, int count) {
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < count; ++i)
+        writePicture(v.path(QString(QChar('a' + i)) + QStringLiteral(".bmp")), QSize(320, 240),
+                     colours[i]);
+    v.start();
+    v.files()->setListIndex(0);
+    if (!v.form->waitForPicture())
+        return false;
+    return QTest::qWaitFor([&] { return v.quiet(); });
+}
+
 } // namespace
 
 class TestForm1Browsing : public QObject {
@@ -393,14 +407,7 @@ private slots:
     // decoded too, so the step back shows within its key's handling.
     void stepBackReadyAfterAPause() {
         Viewer v;
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
-        const QStringList names{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
-        for (int i = 0; i < names.size(); ++i)
-            writePicture(v.path(names[i]), QSize(320, 240), colours[i]);
-        v.start();
-        v.files()->setListIndex(0);
-        QVERIFY(v.form->waitForPicture());
-        QTRY_VERIFY(v.quiet());
+        QVERIFY(showFirstOfColouredPictures(v, 5));
 
         v.decodes.held = {"c.bmp"};
         v.files()->setFocus();
@@ -431,14 +438,7 @@ private slots:
     // At the list's end there is nothing ahead: the entry behind is decoded at once.
     void stepBackReadyAtTheListsEnd() {
         Viewer v;
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-        const QStringList names{"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
-        for (int i = 0; i < names.size(); ++i)
-            writePicture(v.path(names[i]), QSize(320, 240), colours[i]);
-        v.start();
-        v.files()->setListIndex(0);
-        QVERIFY(v.form->waitForPicture());
-        QTRY_VERIFY(v.quiet());
+        QVERIFY(showFirstOfColouredPictures(v, 4));
 
         v.decodes.held = {"c.bmp"};
         v.files()->setFocus();

@@ -3,11 +3,11 @@
 
 #include "core/desktopkeys.h"
 #include "imaging/picturedecoder.h"
-#include "platform/files/trash.h"
 #include "platform/services.h"
 #include "platform/usersettings.h"
 #include "ui/batch/batchsession.h"
 #include "ui/mainwindow/pictureviewer.h"
+#include "ui/trash/trashundo.h"
 #include "ui/viewerstate.h"
 
 #include <QPointer>
@@ -37,6 +37,7 @@ class FullScreenRun;
 class PictureBox;
 class SettingsDialog;
 class SlideshowRun;
+class WheelStepper;
 } // namespace bb
 
 // The main window: browses drives and folders, shows the chosen picture with its status line,
@@ -209,9 +210,6 @@ private:
     void deleteShownFile(bool forGood, bool ask);
     bool removeForGood(const QString& pfad);
     void afterDeletion(const QString& pfad);
-    // Undo of a deletion into the Trash, which Undo takes before the others while it is the
-    // newest thing done.
-    void undoTrash();
     void showDeleteMode();
 
     // The user's settings (form1_settingsdialog.cpp): read at start, applied after the dialog.
@@ -234,7 +232,6 @@ private:
     bb::KeyFocus keyFocus() const;
     bool runKeyAction(bb::KeyAction action);
     void stepTo(int index);
-    void applyWheel();
     void Vollbild_Click();
     void fullScreenEnded(int index);
     void showContextMenu(const QPoint& globalPos);
@@ -262,15 +259,13 @@ private:
     bb::BatchSession* m_batch = nullptr;
     bb::UserSettings m_settings;
     QPointer<bb::SettingsDialog> m_settingsDialog;
-    // The last deletion into the Trash, while Undo may take it back.
-    std::optional<bb::TrashedFile> m_trashUndo;
+    // The last deletion into the Trash, while Undo may take it back (ui/trash/trashundo.h).
+    std::unique_ptr<bb::TrashUndo> m_trashUndo;
     // The shown picture, its decodes and the hourglass (pictureviewer.h).
     std::unique_ptr<bb::PictureViewer> m_picture;
     bb::FullScreenRun* m_fullScreen = nullptr;
-    // Wheel notches over the pictures, gathered until the events queued are through.
-    bb::WheelNotches m_wheel;
-    int m_wheelSteps = 0;
-    bool m_wheelQueued = false;
+    // The wheel over the pictures, stepping the file list (ui/desktop/wheelstepper.h).
+    bb::WheelStepper* m_wheel = nullptr;
 
     // Controls, named as the window's design names them.
     QLabel* Dateiauswahl = nullptr;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Deleting the shown file: for good, or into the Trash when the user's settings say so, with the
-// Undo of the latter.
+// Deleting the shown file: for good, or into the Trash when the user's settings say so (the
+// latter's Undo is ui/trash/trashundo.h).
 #include "ui/mainwindow/form1.h"
 
 #include "platform/files/trash.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
-#include "platform/runtimeerror.h"
 #include "platform/sizelimits.h"
+#include "ui/trash/trashundo.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
@@ -45,7 +45,7 @@ void Form1::deleteShownFile(bool forGood, bool ask) {
 
     const bb::TrashResult moved = m_services.fileOps->moveToTrash(pfad);
     if (moved.result.ok) {
-        m_trashUndo = moved.trashed;
+        m_trashUndo->trashed(moved.trashed);
         afterDeletion(pfad);
         return;
     }
@@ -97,32 +97,6 @@ void Form1::afterDeletion(const QString& pfad) {
     // The empty frame keeps the deleted picture's size, as the header gave it, within what a
     // window can show: a hostile header's 2^31 would overflow the window's geometry.
     Open->resize(bb::clampedSize(m_viewer.bildbreite, m_viewer.bildhoehe));
-}
-
-void Form1::undoTrash() {
-    const QString pfad = m_trashUndo->originalPath;
-    if (m_services.prompts->messageBox(QStringLiteral("Wollen Sie das Löschen von ") + pfad +
-                                           QStringLiteral(" rückgängig machen?"),
-                                       QStringLiteral("Wiederrufen bestätigen"),
-                                       bb::PromptButtons::OkCancel) != bb::PromptAnswer::Ok)
-        return;
-    const bb::FileResult result = m_services.fileOps->restoreFromTrash(*m_trashUndo);
-    if (!result.ok) {
-        // A taken name is left to the user to free; a file gone from the Trash cannot come back,
-        // and Undo turns to what was done before it.
-        if (result.errorNumber == bb::RuntimeError::FileNotFound)
-            m_trashUndo.reset();
-        m_services.prompts->messageBox(QStringLiteral("Die Datei: ") + pfad +
-                                           QStringLiteral(" kann nicht aus dem Papierkorb "
-                                                          "zurückgeholt werden. ") +
-                                           result.reason,
-                                       QStringLiteral("Wiederrufen nicht möglich"),
-                                       bb::PromptButtons::Ok);
-        return;
-    }
-    m_trashUndo.reset();
-    if (!nameInFileList(pfad).isEmpty())
-        File1->refresh();
 }
 
 void Form1::showDeleteMode() {

@@ -6,6 +6,7 @@
 #include "platform/commandline.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
+#include "ui/desktop/wheelstepper.h"
 #include "ui/fullscreen/fullscreenrun.h"
 #include "ui/mainwindow/filemanager.h"
 #include "widgets/borderedlabel.h"
@@ -25,8 +26,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <utility>
-
 namespace {
 
 const QString kDropTitle = QStringLiteral("Ablegen nicht möglich");
@@ -42,6 +41,7 @@ void Form1::setUpDesktop() {
     Open->setFocusPolicy(Qt::ClickFocus);
     Image1->setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
+    m_wheel = new bb::WheelStepper(File1, this);
 
     m_fullScreen = new bb::FullScreenRun(File1, this, this);
     connect(m_fullScreen, &bb::FullScreenRun::finished, this, &Form1::fullScreenEnded);
@@ -58,13 +58,7 @@ bool Form1::desktopEvent(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
         if (watched != Open && watched != Image1)
             return false;
-        m_wheelSteps += m_wheel.add(static_cast<QWheelEvent*>(event)->angleDelta().y());
-        // A fast wheel sends many events at once: they make one step, as a burst of keys
-        // makes one decode.
-        if (m_wheelSteps != 0 && !m_wheelQueued) {
-            m_wheelQueued = true;
-            QTimer::singleShot(0, this, &Form1::applyWheel);
-        }
+        m_wheel->turn(static_cast<QWheelEvent*>(event)->angleDelta().y());
         event->accept();
         return true;
     }
@@ -153,13 +147,6 @@ void Form1::stepTo(int index) {
     // Chosen as a click would choose it, so LoadPic shows it.
     if (index >= 0 && index != File1->listIndex())
         File1->setListIndex(index);
-}
-
-void Form1::applyWheel() {
-    m_wheelQueued = false;
-    const int notches = std::exchange(m_wheelSteps, 0);
-    if (notches != 0)
-        stepTo(bb::wheelTarget(File1->listIndex(), File1->listCount(), notches));
 }
 
 void Form1::Vollbild_Click() {

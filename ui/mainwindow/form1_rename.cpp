@@ -5,6 +5,7 @@
 #include "core/freename.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
+#include "ui/trash/trashundo.h"
 #include "widgets/borderedlabel.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
@@ -77,7 +78,7 @@ void Form1::OK_Click() {
     m_state.letztername = name;
     // Undo is a single-rename undo again.
     m_batch->forgetUndo();
-    m_trashUndo.reset();
+    m_trashUndo->forget();
     m_state.vorhername = pfad;
     m_state.nachhername = folder + candidate(n);
 
@@ -91,8 +92,8 @@ void Form1::OK_Click() {
 }
 
 void Form1::Undo_Click() {
-    if (m_trashUndo) {
-        undoTrash();
+    if (m_trashUndo->canUndo()) {
+        m_trashUndo->undo();
         return;
     }
     if (m_batch->canUndo()) {

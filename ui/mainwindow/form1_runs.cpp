@@ -6,6 +6,7 @@
 #include "ui/listing/listingrun.h"
 #include "ui/slideshow/form2.h"
 #include "ui/slideshow/slideshowrun.h"
+#include "ui/trash/trashundo.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/filelistbox.h"
 
@@ -17,6 +18,7 @@ void Form1::createRuns() {
     // Ending is at once: a run under way stops, and nothing of it runs on.
     connect(this, &Form1::ending, m_slideshow, &bb::SlideshowRun::end);
     connect(this, &Form1::ending, m_batch, &bb::BatchSession::end);
+    m_trashUndo = std::make_unique<bb::TrashUndo>(m_services, File1);
 }
 
 Form2* Form1::form2() {
@@ -56,7 +58,7 @@ void Form1::Batchrename_Click() {
     // A run that renamed something is newer than a deletion into the Trash: Undo takes the run
     // back first. (A run that renamed nothing leaves the record as it was, shared with `before`.)
     if (m_batch->undoRecord().constData() != before.constData())
-        m_trashUndo.reset();
+        m_trashUndo->forget();
 }
 
 void Form1::dateiliste_Click() {

@@ -4,6 +4,7 @@
 #include "platform/files/journalfile.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
+#include "ui/batch/batchfolders.h"
 #include "ui/batch/batchsession.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"
@@ -17,15 +18,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include <fcntl.h>
@@ -111,6 +116,48 @@ bb::journal::Contents journalContents() {
 
 // Thrown from inside a rename, as the program's end in a crash: nothing after it runs.
 struct CutOff {};
+
+// The capture times read through the session's seam, with the thread each was read on. The
+// reads off the window's thread are held until release(), so a test can look at the window
+// meanwhile; one on the window's thread is not held (it would hold up the window itself).
+class CaptureReads {
+public:
+    bb::CaptureRead function() {
+        return [this](const QString& path) {
+            const bool onWindow = QThread::currentThread() == qApp->thread();
+            {
+                QMutexLocker lock(&m_mutex);
+                m_reads.append({QFileInfo(path).fileName(), onWindow});
+            }
+            const QDeadlineTimer deadline(10000);
+            while (!onWindow && m_held && !deadline.hasExpired())
+                QThread::msleep(1);
+            return bb::captureTimeOf(path);
+        };
+    }
+    void release() { m_held = false; }
+    void clear() {
+        QMutexLocker lock(&m_mutex);
+        m_reads.clear();
+    }
+    QStringList names(bool onWindow) {
+        QMutexLocker lock(&m_mutex);
+        QStringList names;
+        for (const Read& r : std::as_const(m_reads))
+            if (r.onWindow == onWindow)
+                names << r.name;
+        return names;
+    }
+
+private:
+    struct Read {
+        QString name;
+        bool onWindow;
+    };
+    QMutex m_mutex;
+    QVector<Read> m_reads;
+    std::atomic_bool m_held{true};
+};
 
 QStringList photos(int count) {
     QStringList names;
@@ -501,7 +548,8 @@ private slots:
             preview = d->Nachher->text() + " (" + d->geaendert->text() + ")";
             d->AlleAnzeigen->click();
             auto* list = d->findChild<PlanList*>();
-            QVERIFY(list && list->exifChecked());
+            QVERIFY(list);
+            QTRY_VERIFY(list->exifChecked());
             QAbstractItemModel* m = list->view()->model();
             for (int row = 0; row < m->rowCount(); ++row) {
                 planned << m->index(row, PlanList::OldName).data().toString() + " → " +
@@ -559,6 +607,87 @@ private slots:
                      stateFolder +
                      " kann nicht geschrieben werden. Der Ordner wurde nicht gefunden.");
         QVERIFY(!s.session->canUndo());
+    }
+
+    // With "Aufnahmedatum (EXIF)" the plan needs every photo's capture time first: the photos
+    // are read beside the window's thread, the list is up and waiting meanwhile, and the plan
+    // once read is what the run does.
+    void planByCaptureReadsBesideTheWindow() {
+        Session s;
+        const QStringList heads{"head-2004.jpg", "lens-info.jpg", "year-2216.jpg",
+                                "no-capture-date.jpg"};
+        for (int i = 0; i < heads.size(); ++i)
+            writeFileModified(s.path(QStringLiteral("IMG_000%1.JPG").arg(i + 1)), kMinute,
+                              readFile(BB_TESTDATA "/exif/" + heads[i]));
+        s.files->refresh();
+        CaptureReads reads;
+        s.session->setCaptureRead(reads.function());
+
+        QStringList planned;
+        QStringList marks;
+        QString waiting;
+        s.runWith("OKButton", [&](frmBatchrename* d) {
+            d->ExifDatum->click();
+            reads.clear(); // the preview's sample
+            d->AlleAnzeigen->click();
+            auto* list = d->findChild<PlanList*>();
+            QVERIFY(list && list->isVisible());
+            waiting = list->findChild<QLabel*>("Zusammenfassung")->text();
+            QCOMPARE(list->view()->model()->rowCount(), 0);
+            QVERIFY(!list->exifChecked());
+            reads.release();
+            QTRY_VERIFY(list->exifChecked());
+            QAbstractItemModel* m = list->view()->model();
+            for (int row = 0; row < m->rowCount(); ++row) {
+                planned << m->index(row, PlanList::OldName).data().toString() + " → " +
+                               m->index(row, PlanList::NewName).data().toString();
+                marks << m->index(row, PlanList::Capture).data().toString();
+            }
+            list->close();
+        });
+        QCOMPARE(waiting, QStringLiteral("Die Aufnahmedaten der Fotos werden gelesen … (0 von 4)"));
+        const QStringList expected{"IMG_0001.JPG → 0111_2245.jpg", "IMG_0002.JPG → 0901_1503.jpg",
+                                   "IMG_0003.JPG → 1115_1146.jpg", "IMG_0004.JPG → 0828_1430.jpg"};
+        QCOMPARE(planned, expected);
+        QCOMPARE(marks, QStringList({"Aufnahme laut EXIF: 11.01.2004 22:45:15; der Name nimmt "
+                                     "das Aufnahmedatum",
+                                     "Aufnahme laut EXIF: 01.09.2014 15:03:47; der Name nimmt "
+                                     "das Aufnahmedatum",
+                                     "Aufnahme laut EXIF: 15.11.2216 11:46:51; der Name nimmt "
+                                     "das Aufnahmedatum",
+                                     "kein Aufnahmedatum: Änderungsdatum"}));
+        // Each photo read once for the plan, none of them on the window's thread.
+        QCOMPARE(reads.names(false),
+                 QStringList({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}));
+        QCOMPARE(reads.names(true), QStringList());
+        QStringList done;
+        for (const bb::BatchSession::Renamed& r : s.session->undoRecord())
+            done << QFileInfo(r.from).fileName() + " → " + QFileInfo(r.to).fileName();
+        QCOMPARE(done, expected);
+    }
+
+    // The list closed while it waits for the photos: the reading stops, no plan comes, and the
+    // dialog goes on.
+    void planClosedWhileReading() {
+        Session s;
+        for (const QString& name : photos(3))
+            writeFileModified(s.path(name), kMinute, readFile(BB_TESTDATA "/exif/lens-info.jpg"));
+        s.files->refresh();
+        CaptureReads reads;
+        s.session->setCaptureRead(reads.function());
+        s.runWith("CancelButton", [&](frmBatchrename* d) {
+            d->ExifDatum->click();
+            reads.clear(); // the preview's sample
+            d->AlleAnzeigen->click();
+            QPointer<PlanList> list = d->findChild<PlanList*>();
+            QVERIFY(list);
+            list->close();
+            reads.release();
+            QTRY_VERIFY(!list);
+            QVERIFY(d->isVisible());
+        });
+        QCOMPARE(fileEntries(s.dir.path()), photos(3));
+        QCOMPARE(reads.names(true), QStringList());
     }
 };
 

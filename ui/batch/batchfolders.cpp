@@ -9,6 +9,15 @@
 
 namespace bb {
 
+namespace {
+
+// Only JPEG files carry an EXIF block that libexif reads; films keep their modification time.
+bool hasCaptureTime(const QString& type) {
+    return type.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 LiveBatchFolder::LiveBatchFolder(const QString& folder, FileOps& fileOps, Log log)
     : m_prefix(joinPath(folder, QString())), m_fileOps(fileOps), m_log(std::move(log)) {}
 
@@ -69,24 +78,49 @@ QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type, bo
     const QStringList names = listMatches(prefix + QStringLiteral("*.") + type);
     QVector<BatchFile> files;
     files.reserve(names.size());
-    // Only JPEG files carry an EXIF block that libexif reads; films keep their modification time.
-    const bool withCapture =
-        capture && type.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
+    const bool withCapture = capture && hasCaptureTime(type);
     for (const QString& name : names)
         files.append({name, modificationTimeText(prefix + name),
                       withCapture ? captureTimeOf(prefix + name) : QString()});
     return files;
 }
 
-PlannedFolder snapshotFolder(const QString& folder, const QStringList& types, bool capture) {
-    QHash<QString, QVector<BatchFile>> listings;
+FolderSnapshot snapshotFolder(const QString& folder, const QStringList& types) {
+    FolderSnapshot s;
+    s.prefix = joinPath(folder, QString());
+    s.types = types;
     for (const QString& type : types)
-        listings.insert(type, listBatchFiles(folder, type, capture));
+        s.listings.insert(type, listBatchFiles(folder, type, false));
     // Every ordinary file counts for the existence tests, not only the listed types; a subfolder
     // only blocks a rename onto its own name.
-    const QString prefix = joinPath(folder, QString());
-    return PlannedFolder(listMatches(prefix), std::move(listings),
-                         listMatches(prefix, ListFlag::Folders));
+    s.files = listMatches(s.prefix);
+    s.otherEntries = listMatches(s.prefix, ListFlag::Folders);
+    return s;
+}
+
+QStringList FolderSnapshot::photoPaths() const {
+    QStringList paths;
+    for (const QString& type : types) {
+        if (hasCaptureTime(type)) {
+            for (const BatchFile& f : listings.value(type))
+                paths.append(prefix + f.name);
+        }
+    }
+    return paths;
+}
+
+void FolderSnapshot::setCaptureTimes(const QStringList& times) {
+    qsizetype next = 0;
+    for (const QString& type : std::as_const(types)) {
+        if (!hasCaptureTime(type))
+            continue;
+        for (BatchFile& f : listings[type])
+            f.capture = next < times.size() ? times[next++] : QString();
+    }
+}
+
+PlannedFolder FolderSnapshot::planned() const {
+    return PlannedFolder(files, listings, otherEntries);
 }
 
 } // namespace bb

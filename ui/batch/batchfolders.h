@@ -51,7 +51,25 @@ QVector<BatchFile> listBatchFiles(const QString& folder, const QString& type, bo
 // The EXIF capture time of the file at `path` as Zeitstempeltext; "" when it has none.
 QString captureTimeOf(const QString& path);
 
-// The folder as it stands, copied into memory for a plan of a run over `types`.
-PlannedFolder snapshotFolder(const QString& folder, const QStringList& types, bool capture);
+// The folder as it stands, copied into memory for a plan of a run over some types: the names
+// of its ordinary files, each type's listing with the modification times, the names of its
+// other entries. The capture times are read apart (photoPaths(), setCaptureTimes()), on a
+// thread of their own, since that means reading every photo.
+struct FolderSnapshot {
+    QString prefix; // the folder with its separator
+    QStringList types;
+    QStringList files;
+    QHash<QString, QVector<BatchFile>> listings;
+    QStringList otherEntries;
+
+    // The photos a run by capture time asks for one, as full paths, in the run's order.
+    QStringList photoPaths() const;
+    // Their capture times, in that order, as the run's listing reads them.
+    void setCaptureTimes(const QStringList& times);
+    PlannedFolder planned() const;
+};
+
+// The folder's files and the listings of `types` as a run over them lists them.
+FolderSnapshot snapshotFolder(const QString& folder, const QStringList& types);
 
 } // namespace bb

@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "platform/visibletext.h"
 #include "ui/batch/batchfolders.h"
+#include "ui/batch/capturereader.h"
 #include "ui/batch/frmbatchrename.h"
 #include "ui/batch/planlist.h"
 #include "ui/viewerstate.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -69,14 +71,14 @@ BatchSession::BatchSession(const Services& services, ViewerState& viewer, DirLis
                            FileListBox* files, std::function<frmBatchrename*()> dialog,
                            QObject* parent)
     : QObject(parent), m_services(services), m_viewer(viewer), m_folder(folder), m_files(files),
-      m_dialog(std::move(dialog)) {}
+      m_dialog(std::move(dialog)), m_captureRead(captureTimeOf) {}
 
 BatchSession::~BatchSession() = default;
 
 QString BatchSession::timeFor(const QString& path, const BatchOptions& options) const {
     // As the run's listing: only JPEG files are asked for a capture time.
     if (options.exifDatum && path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
-        const QString capture = captureTimeOf(path);
+        const QString capture = m_captureRead(path);
         if (!capture.isEmpty())
             return capture;
     }
@@ -240,12 +242,38 @@ void BatchSession::showPlan() {
     frmBatchrename* dialog = m_dialog();
     const QString folder = joinPath(m_folder->path(), QString());
     const BatchOptions options = dialog->options();
-    // The run itself, on a copy of the folder in memory: the list is what "OK" will do.
-    PlannedFolder planned = snapshotFolder(folder, batchTypes(options), options.exifDatum);
-    const BatchResult plan = runBatch(options, planned);
-    auto* list = new PlanList(folder, plan.steps, options.exifDatum, dialog);
+    FolderSnapshot snapshot = snapshotFolder(folder, batchTypes(options));
+    auto* list = new PlanList(dialog);
     list->setAttribute(Qt::WA_DeleteOnClose);
+    // The run itself, on a copy of the folder in memory: the list is what "OK" will do.
+    const auto showPlanned = [list, folder, options,
+                              read = m_captureRead](const FolderSnapshot& planned) {
+        PlannedFolder copy = planned.planned();
+        list->showPlan(folder, runBatch(options, copy).steps, options.exifDatum, read);
+    };
+    const QStringList photos = options.exifDatum ? snapshot.photoPaths() : QStringList();
+    if (photos.isEmpty()) {
+        showPlanned(snapshot);
+        list->open();
+        return;
+    }
+    // The names take the capture times, so the plan needs every photo read first: that is read
+    // beside the window, which shows the list waiting meanwhile. Closing the list stops it.
+    auto* reader = new CaptureReader(photos, m_captureRead, list);
+    auto times = std::make_shared<QStringList>();
+    connect(reader, &CaptureReader::read, list,
+            [list, times, total = int(photos.size())](int, const QStringList& part) {
+                times->append(part);
+                list->showReading(int(times->size()), total);
+            });
+    connect(reader, &CaptureReader::finished, list,
+            [snapshot = std::move(snapshot), times, showPlanned]() mutable {
+                snapshot.setCaptureTimes(*times);
+                showPlanned(snapshot);
+            });
+    list->showReading(0, int(photos.size()));
     list->open();
+    reader->start();
 }
 
 void BatchSession::undo() {

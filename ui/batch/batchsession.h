@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/batch/capturereader.h"
 #include "ui/batch/runjournal.h"
 
 #include <QObject>
@@ -47,8 +48,12 @@ public:
     // without folder), composed with the dialog's options; writes `datumtext`.
     QString newName(const QString& altername);
 
-    // The list of every rename the dialog's options give, in a window over the dialog.
+    // The list of every rename the dialog's options give, in a window over the dialog. The
+    // photos' capture times are read beside the window's thread.
     void showPlan();
+    // Tests: how a photo's capture time is read, for the plan and the preview (to count where
+    // it runs). bb::captureTimeOf unless set.
+    void setCaptureRead(CaptureRead read) { m_captureRead = std::move(read); }
 
     // One rename of the last run, as full paths, and its number in the run's journal.
     struct Renamed {
@@ -94,6 +99,7 @@ private:
     DirListBox* m_folder;
     FileListBox* m_files;
     std::function<frmBatchrename*()> m_dialog;
+    CaptureRead m_captureRead;
     RunJournal m_journal;
     QVector<Renamed> m_undo; // the journal's renames not reverted yet
     bool m_ending = false;

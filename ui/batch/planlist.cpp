@@ -12,15 +12,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 class PlanList::Model : public QAbstractTableModel {
 public:
-    explicit Model(QVector<bb::BatchStep> steps, QObject* parent)
-        : QAbstractTableModel(parent), m_steps(std::move(steps)), m_capture(m_steps.size()) {}
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setSteps(QVector<bb::BatchStep> steps) {
+        beginResetModel();
+        m_steps = std::move(steps);
+        m_capture = QVector<QString>(m_steps.size());
+        endResetModel();
+    }
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : int(m_steps.size());
@@ -91,32 +96,19 @@ QString byCaptureTime(const QString& capture) {
 
 } // namespace
 
-PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
-                   QWidget* parent)
+PlanList::PlanList(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMaximizeButtonHint) {
     setObjectName(QStringLiteral("Planliste"));
     setWindowTitle(QStringLiteral("Geplante Umbenennung"));
     setModal(true);
 
-    int renamed = 0;
-    int skipped = 0;
-    for (const bb::BatchStep& s : steps) {
-        renamed += s.result == bb::BatchStep::Result::Renamed;
-        skipped += s.skipped();
-    }
-    m_summaryText = steps.isEmpty()
-                        ? QStringLiteral("Mit diesen Optionen wird keine Datei umbenannt.")
-                        : QStringLiteral("%1 von %2 Dateien werden umbenannt, %3 übersprungen.")
-                              .arg(renamed)
-                              .arg(steps.size())
-                              .arg(skipped);
-    m_summary = new QLabel(m_summaryText, this);
+    m_summary = new QLabel(QStringLiteral("Die Aufnahmedaten der Fotos werden gelesen …"), this);
     m_summary->setObjectName(QStringLiteral("Zusammenfassung"));
     // Its sentences about the dates may be long: broken into lines, not widening the window.
     m_summary->setWordWrap(true);
 
-    m_model = new Model(steps, this);
+    m_model = new Model(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Plan"));
     m_view->setAccessibleName(QStringLiteral("Geplante Namen"));
@@ -143,12 +135,39 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, b
     layout->addWidget(m_view);
     layout->addWidget(buttons);
     resize(900, 440);
+}
+
+PlanList::~PlanList() = default;
+
+void PlanList::showReading(int done, int total) {
+    m_summary->setText(QStringLiteral("Die Aufnahmedaten der Fotos werden gelesen … (%1 von %2)")
+                           .arg(done)
+                           .arg(total));
+}
+
+void PlanList::showPlan(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
+                        const bb::CaptureRead& read) {
+    int renamed = 0;
+    int skipped = 0;
+    for (const bb::BatchStep& s : steps) {
+        renamed += s.result == bb::BatchStep::Result::Renamed;
+        skipped += s.skipped();
+    }
+    m_summaryText = steps.isEmpty()
+                        ? QStringLiteral("Mit diesen Optionen wird keine Datei umbenannt.")
+                        : QStringLiteral("%1 von %2 Dateien werden umbenannt, %3 übersprungen.")
+                              .arg(renamed)
+                              .arg(steps.size())
+                              .arg(skipped);
+    m_summary->setText(m_summaryText);
+    m_model->setSteps(steps);
+    m_view->resizeColumnsToContents();
 
     if (!byCapture) {
-        startExifCheck(folder, steps);
+        startExifCheck(folder, steps, read);
         return;
     }
-    // The names take the capture times the run read: nothing is left to read.
+    // The names take the capture times the plan read: nothing is left to read.
     int marked = 0;
     int without = 0;
     for (int row = 0; row < steps.size(); ++row) {
@@ -163,61 +182,41 @@ PlanList::PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, b
     }
     m_exifDone = true;
     showMarks(marked, without);
+    emit exifCheckDone();
 }
 
-PlanList::~PlanList() {
-    *m_stop = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
-}
-
-void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps) {
-    struct Job {
-        int row;
-        QString path;
-        QString zeitstempel;
-    };
-    QVector<Job> jobs;
+void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps,
+                              const bb::CaptureRead& read) {
+    QVector<int> rows;
+    QStringList paths;
+    QStringList zeitstempel;
     for (int row = 0; row < steps.size(); ++row) {
-        if (steps[row].oldName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-            jobs.append({row, bb::joinPath(folder, steps[row].oldName), steps[row].zeitstempel});
+        if (steps[row].oldName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+            rows.append(row);
+            paths.append(bb::joinPath(folder, steps[row].oldName));
+            zeitstempel.append(steps[row].zeitstempel);
+        }
     }
-    if (jobs.isEmpty()) {
+    if (paths.isEmpty()) {
         m_exifDone = true;
         return;
     }
-    // The window waits for the thread before it goes, so `self` outlives every use here; a queued
-    // call that arrives after the window went is dropped with it.
-    PlanList* self = this;
-    const std::shared_ptr<std::atomic_bool> stop = m_stop;
-    m_thread = QThread::create([jobs, stop, self] {
-        for (const Job& job : jobs) {
-            if (*stop)
-                return;
-            const QString capture = bb::captureTimeOf(job.path);
-            if (!bb::capturedAtOtherTime(capture, job.zeitstempel))
-                continue;
-            const int row = job.row;
-            const QString text = byModification(capture);
-            QMetaObject::invokeMethod(
-                self, [self, row, text] { self->markCapture(row, text); }, Qt::QueuedConnection);
-        }
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-                self->m_exifDone = true;
-                emit self->exifCheckDone();
-            },
-            Qt::QueuedConnection);
+    auto* reader = new bb::CaptureReader(paths, read, this);
+    connect(reader, &bb::CaptureReader::read, this,
+            [this, rows, zeitstempel](int first, const QStringList& times) {
+                for (int i = 0; i < times.size(); ++i) {
+                    const int at = first + i;
+                    if (!bb::capturedAtOtherTime(times[i], zeitstempel[at]))
+                        continue;
+                    m_model->setCapture(rows[at], byModification(times[i]));
+                    showMarks(++m_marked, 0);
+                }
+            });
+    connect(reader, &bb::CaptureReader::finished, this, [this] {
+        m_exifDone = true;
+        emit exifCheckDone();
     });
-    m_thread->start(QThread::LowPriority);
-}
-
-void PlanList::markCapture(int row, const QString& text) {
-    m_model->setCapture(row, text);
-    showMarks(++m_marked, 0);
+    reader->start();
 }
 
 void PlanList::showMarks(int marked, int withoutCapture) {

@@ -2,42 +2,48 @@
 #pragma once
 
 #include "core/batchrun.h"
+#include "ui/batch/capturereader.h"
 
 #include <QDialog>
 #include <QVector>
 
-#include <atomic>
-#include <memory>
-
 class QLabel;
 class QTableView;
-class QThread;
 
 // "Alle anzeigen …": every file the batch run will take, with its new name, its modification
 // time and why it gets a number or is skipped. Rows of JPEG files whose EXIF capture time lies
 // more than a minute from the modification time are marked with the date the name takes. When
-// the names take the capture time ("Aufnahmedatum (EXIF)"), the steps carry it and a file
-// without one is marked too; otherwise the EXIF blocks are read in the background, so a big
-// folder's list opens at once.
+// the names take the capture time ("Aufnahmedatum (EXIF)"), the plan needs every photo's capture
+// time first: the list opens at once and says they are being read (in the background, by the
+// session) until the plan comes; the steps then carry the times and a file without one is marked
+// too. Otherwise the EXIF blocks are read in the background after the plan is shown, so a big
+// folder's list opens at once either way.
 class PlanList : public QDialog {
     Q_OBJECT
 public:
     enum Column { OldName, NewName, Modified, Why, Capture, ColumnCount };
 
-    PlanList(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
-             QWidget* parent);
+    // Empty until showPlan(), saying that the capture times are being read.
+    explicit PlanList(QWidget* parent);
     ~PlanList() override;
 
+    // While the plan waits for the capture times: `done` of `total` photos are read.
+    void showReading(int done, int total);
+    // The plan's `steps` of a run in `folder`. With `byCapture` they carry the capture times the
+    // names take; otherwise the JPEG files' times are read afterwards through `read`, for marks.
+    void showPlan(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
+                  const bb::CaptureRead& read);
+
     QTableView* view() const { return m_view; }
-    // True once every JPEG's capture time was read.
+    // True once the plan is shown and every JPEG's capture time was read.
     bool exifChecked() const { return m_exifDone; }
 
 signals:
     void exifCheckDone();
 
 private:
-    void startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps);
-    void markCapture(int row, const QString& text);
+    void startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps,
+                        const bb::CaptureRead& read);
     void showMarks(int marked, int withoutCapture);
     void showColumnsWhole();
 
@@ -45,8 +51,6 @@ private:
     Model* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_summary = nullptr;
-    QThread* m_thread = nullptr;
-    std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     bool m_exifDone = false;
     int m_marked = 0;
     bool m_widened = false; // the mark column was sized to its first marks

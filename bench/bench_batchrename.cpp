@@ -5,16 +5,19 @@
 #include "benchmain.h"
 #include "support/fakeservices.h"
 #include "ui/batch/frmbatchrename.h"
+#include "ui/batch/planlist.h"
 #include "ui/mainwindow/form1.h"
 
 #include "platform/fileservice.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -178,8 +181,75 @@ void BM_BareRenameat2(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// `count` camera photos (an EXIF head with its capture time) modified within one minute.
+QString makeCameraPhotos(const QTemporaryDir& root, int count) {
+    static const QByteArray bytes = [] {
+        QFile f(QStringLiteral(BB_TESTDATA "/exif/lens-info.jpg"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    static int serial = 0;
+    const QString folder = root.filePath(QStringLiteral("plan%1").arg(++serial));
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) {
+        QFile f(folder + QStringLiteral("/IMG_%1.JPG").arg(i, 5, 10, QLatin1Char('0')));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    return folder;
+}
+
+// "Alle anzeigen …" in the batch dialog over camera photos, from the click to the list with
+// every capture time read, with "Aufnahmedatum (EXIF)" ticked (the plan needs every photo read
+// before it can be shown) and unticked (the baseline: the plan at once, the marks read after).
+// `window_ms`: how long the click held the window's thread.
+void BM_Plan(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool byCapture = state.range(1) != 0;
+    QTemporaryDir root;
+    const QString folder = makeCameraPhotos(root, count);
+    double windowMs = 0;
+    for (auto _ : state) {
+        bb::forgetFolderCache();
+        TestServices t;
+        bb::Services services = t.make(folder);
+        Form1 form(services);
+        form.Form_Load();
+        form.show();
+        QElapsedTimer timer;
+        qint64 held = 0;
+        bool shown = false;
+        QTimer::singleShot(0, &form, [&] {
+            frmBatchrename* dialog = form.findChild<frmBatchrename*>();
+            dialog->ExifDatum->setChecked(byCapture);
+            timer.start();
+            dialog->AlleAnzeigen->click();
+            held = timer.nsecsElapsed();
+            auto* list = dialog->findChild<PlanList*>();
+            while (list && !list->exifChecked())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            shown = list && list->view()->model()->rowCount() == count;
+            state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+            delete list;
+            dialog->CancelButton->click();
+        });
+        form.findChild<QPushButton*>(QStringLiteral("Batchrename"))->click();
+        windowMs += double(held) / 1e6;
+        if (!shown)
+            state.SkipWithError("the plan did not list every photo");
+    }
+    state.counters["window_ms"] = windowMs / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
+BENCHMARK(BM_Plan)
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1);
 BENCHMARK(BM_BatchRun)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BareRenameat2)->Arg(500)->Unit(benchmark::kMillisecond);
 // exiftool runs as a child process: only the wall-clock time says what it costs.

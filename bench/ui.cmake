@@ -11,7 +11,7 @@ add_dependencies(bench_startup startup_probe startup_baseline bildbetrachter)
 bb_add_bench(bench_slideshow SOURCES bench_slideshow.cpp benchmain.h LIBS bb_ui)
 bb_add_bench(bench_listing SOURCES bench_listing.cpp benchmain.h LIBS bb_ui)
 bb_add_bench(bench_batchrename SOURCES bench_batchrename.cpp benchmain.h LIBS bb_ui)
-target_compile_definitions(bench_batchrename PRIVATE BB_SAMPLES="${PROJECT_SOURCE_DIR}/samples")
+target_compile_definitions(bench_batchrename PRIVATE BB_SAMPLES="${PROJECT_SOURCE_DIR}/samples" BB_TESTDATA="${PROJECT_SOURCE_DIR}/tests/data")
 # The batch rename in the real window as its own process, against a C floor of the renames.
 add_executable(batchwindow_probe batchwindow_probe.cpp)
 target_link_libraries(batchwindow_probe PRIVATE bb_ui)

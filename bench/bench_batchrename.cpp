@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -202,13 +203,16 @@ QString makeCameraPhotos(const QTemporaryDir& root, int count) {
 // "Alle anzeigen …" in the batch dialog over camera photos, from the click to the list with
 // every capture time read, with "Aufnahmedatum (EXIF)" ticked (the plan needs every photo read
 // before it can be shown) and unticked (the baseline: the plan at once, the marks read after).
-// `window_ms`: how long the click held the window's thread.
+// `window_ms`: how long the click held the window's thread; `hold_ms`: the longest the window's
+// thread was held at a time until the list was complete (the click, or one turn of its loop: an
+// idle turn lasts 5 ms).
 void BM_Plan(benchmark::State& state) {
     const int count = int(state.range(0));
     const bool byCapture = state.range(1) != 0;
     QTemporaryDir root;
     const QString folder = makeCameraPhotos(root, count);
     double windowMs = 0;
+    double holdMs = 0;
     for (auto _ : state) {
         bb::forgetFolderCache();
         TestServices t;
@@ -217,7 +221,8 @@ void BM_Plan(benchmark::State& state) {
         form.Form_Load();
         form.show();
         QElapsedTimer timer;
-        qint64 held = 0;
+        qint64 held = 0;    // the click
+        qint64 longest = 0; // the click, or a turn of the event loop after it
         bool shown = false;
         QTimer::singleShot(0, &form, [&] {
             frmBatchrename* dialog = form.findChild<frmBatchrename*>();
@@ -226,8 +231,14 @@ void BM_Plan(benchmark::State& state) {
             dialog->AlleAnzeigen->click();
             held = timer.nsecsElapsed();
             auto* list = dialog->findChild<PlanList*>();
-            while (list && !list->exifChecked())
+            longest = held;
+            QElapsedTimer turn;
+            turn.start();
+            while (list && !list->exifChecked()) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                longest = std::max(longest, turn.nsecsElapsed());
+                turn.restart();
+            }
             shown = list && list->view()->model()->rowCount() == count;
             state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
             delete list;
@@ -235,10 +246,12 @@ void BM_Plan(benchmark::State& state) {
         });
         form.findChild<QPushButton*>(QStringLiteral("Batchrename"))->click();
         windowMs += double(held) / 1e6;
+        holdMs += double(longest) / 1e6;
         if (!shown)
             state.SkipWithError("the plan did not list every photo");
     }
     state.counters["window_ms"] = windowMs / double(state.iterations());
+    state.counters["hold_ms"] = holdMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * count);
 }
 

@@ -98,15 +98,13 @@ FolderSnapshot snapshotFolder(const QString& folder, const QStringList& types) {
     return s;
 }
 
-QStringList FolderSnapshot::photoPaths() const {
-    QStringList paths;
+QVector<BatchFile> FolderSnapshot::photos() const {
+    QVector<BatchFile> photos;
     for (const QString& type : types) {
-        if (hasCaptureTime(type)) {
-            for (const BatchFile& f : listings.value(type))
-                paths.append(prefix + f.name);
-        }
+        if (hasCaptureTime(type))
+            photos += listings.value(type);
     }
-    return paths;
+    return photos;
 }
 
 void FolderSnapshot::setCaptureTimes(const QStringList& times) {

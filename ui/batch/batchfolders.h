@@ -53,7 +53,7 @@ QString captureTimeOf(const QString& path);
 
 // The folder as it stands, copied into memory for a plan of a run over some types: the names
 // of its ordinary files, each type's listing with the modification times, the names of its
-// other entries. The capture times are read apart (photoPaths(), setCaptureTimes()), on a
+// other entries. The capture times are read apart (photos(), setCaptureTimes()), on a
 // thread of their own, since that means reading every photo.
 struct FolderSnapshot {
     QString prefix; // the folder with its separator
@@ -62,8 +62,8 @@ struct FolderSnapshot {
     QHash<QString, QVector<BatchFile>> listings;
     QStringList otherEntries;
 
-    // The photos a run by capture time asks for one, as full paths, in the run's order.
-    QStringList photoPaths() const;
+    // The photos a run by capture time asks for one (names without folder), in the run's order.
+    QVector<BatchFile> photos() const;
     // Their capture times, in that order, as the run's listing reads them.
     void setCaptureTimes(const QStringList& times);
     PlannedFolder planned() const;

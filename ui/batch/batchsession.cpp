@@ -246,32 +246,53 @@ void BatchSession::showPlan() {
     auto* list = new PlanList(dialog);
     list->setAttribute(Qt::WA_DeleteOnClose);
     // The run itself, on a copy of the folder in memory: the list is what "OK" will do.
-    const auto showPlanned = [list, folder, options,
-                              read = m_captureRead](const FolderSnapshot& planned) {
-        PlannedFolder copy = planned.planned();
-        list->showPlan(folder, runBatch(options, copy).steps, options.exifDatum, read);
-    };
-    const QStringList photos = options.exifDatum ? snapshot.photoPaths() : QStringList();
-    if (photos.isEmpty()) {
-        showPlanned(snapshot);
+    if (!options.exifDatum) {
+        PlannedFolder planned = snapshot.planned();
+        list->showPlan(folder, runBatch(options, planned).steps, m_captureRead);
         list->open();
         return;
     }
-    // The names take the capture times, so the plan needs every photo read first: that is read
+    // The names take the capture times, so the plan needs every photo read first: that is done
     // beside the window, which shows the list waiting meanwhile. Closing the list stops it.
-    auto* reader = new CaptureReader(photos, m_captureRead, list);
-    auto times = std::make_shared<QStringList>();
+    const auto planByCapture = [list, options](FolderSnapshot& snapshot,
+                                               const QVector<CaptureReader::Capture>& read) {
+        QStringList times;
+        QHash<QString, bool> otherTime; // by name
+        const QVector<BatchFile> photos = snapshot.photos();
+        for (qsizetype i = 0; i < std::min(read.size(), photos.size()); ++i) {
+            times.append(read[i].time);
+            otherTime.insert(photos[i].name, read[i].otherTime);
+        }
+        snapshot.setCaptureTimes(times);
+        PlannedFolder planned = snapshot.planned();
+        const QVector<BatchStep> steps = runBatch(options, planned).steps;
+        QVector<bool> marks;
+        marks.reserve(steps.size());
+        for (const BatchStep& step : steps)
+            marks.append(otherTime.value(step.oldName));
+        list->showPlanByCapture(steps, marks);
+    };
+    QVector<CaptureReader::Photo> photos;
+    for (const BatchFile& f : snapshot.photos())
+        photos.append({snapshot.prefix + f.name, f.zeitstempel});
+    if (photos.isEmpty()) {
+        planByCapture(snapshot, {});
+        list->open();
+        return;
+    }
+    const int total = int(photos.size());
+    auto* reader = new CaptureReader(std::move(photos), m_captureRead, list);
+    auto read = std::make_shared<QVector<CaptureReader::Capture>>();
     connect(reader, &CaptureReader::read, list,
-            [list, times, total = int(photos.size())](int, const QStringList& part) {
-                times->append(part);
-                list->showReading(int(times->size()), total);
+            [list, read, total](int, const QVector<CaptureReader::Capture>& part) {
+                *read += part;
+                list->showReading(int(read->size()), total);
             });
     connect(reader, &CaptureReader::finished, list,
-            [snapshot = std::move(snapshot), times, showPlanned]() mutable {
-                snapshot.setCaptureTimes(*times);
-                showPlanned(snapshot);
+            [planByCapture, read, snapshot = std::move(snapshot)]() mutable {
+                planByCapture(snapshot, *read);
             });
-    list->showReading(0, int(photos.size()));
+    list->showReading(0, total);
     list->open();
     reader->start();
 }

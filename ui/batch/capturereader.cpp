@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/capturereader.h"
 
+#include "core/batchrun.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -14,8 +16,8 @@ constexpr qint64 kDeliverMs = 50;
 
 } // namespace
 
-CaptureReader::CaptureReader(QStringList paths, CaptureRead read, QObject* parent)
-    : QObject(parent), m_paths(std::move(paths)), m_read(std::move(read)) {}
+CaptureReader::CaptureReader(QVector<Photo> photos, CaptureRead read, QObject* parent)
+    : QObject(parent), m_photos(std::move(photos)), m_read(std::move(read)) {}
 
 CaptureReader::~CaptureReader() {
     *m_stop = true;
@@ -31,29 +33,32 @@ void CaptureReader::start() {
     // The reader waits for the thread before it goes, so `self` outlives every use here; a
     // queued call that arrives after the reader went is dropped with it.
     CaptureReader* self = this;
-    m_thread = QThread::create([self, paths = m_paths, read = m_read, stop = m_stop] {
-        const auto deliver = [self](int first, const QStringList& times) {
+    m_thread = QThread::create([self, photos = m_photos, read = m_read, stop = m_stop] {
+        const auto deliver = [self](int first, const QVector<Capture>& captures) {
             QMetaObject::invokeMethod(
-                self, [self, first, times] { emit self->read(first, times); },
+                self, [self, first, captures] { emit self->read(first, captures); },
                 Qt::QueuedConnection);
         };
-        QStringList times;
+        QVector<Capture> part;
         int first = 0;
         QElapsedTimer sinceDelivered;
         sinceDelivered.start();
-        for (const QString& path : paths) {
+        for (const Photo& photo : photos) {
             if (*stop)
                 return;
-            times.append(read(path));
+            Capture c;
+            c.time = read(photo.path);
+            c.otherTime = capturedAtOtherTime(c.time, photo.zeitstempel);
+            part.append(c);
             if (sinceDelivered.elapsed() >= kDeliverMs) {
-                deliver(first, times);
-                first += int(times.size());
-                times.clear();
+                deliver(first, part);
+                first += int(part.size());
+                part.clear();
                 sinceDelivered.restart();
             }
         }
-        if (!times.isEmpty())
-            deliver(first, times);
+        if (!part.isEmpty())
+            deliver(first, part);
         QMetaObject::invokeMethod(
             self, [self] { emit self->finished(); }, Qt::QueuedConnection);
     });

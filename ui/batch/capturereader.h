@@ -3,7 +3,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -18,27 +18,36 @@ namespace bb {
 using CaptureRead = std::function<QString(const QString& path)>;
 
 // Reads the EXIF capture times of photos on a thread of its own, so that a folder of thousands
-// of photos on a slow card keeps the window answering. The times come back in order on the
-// thread that made the reader, a part at a time: about every 50 ms while the reading goes on,
-// and the rest at its end.
+// of photos on a slow card keeps the window answering, and compares each with the photo's
+// modification time there too (reading a time text costs more than one would think). The
+// results come back in order on the thread that made the reader, a part at a time: about every
+// 50 ms while the reading goes on, and the rest at its end.
 class CaptureReader : public QObject {
     Q_OBJECT
 public:
-    CaptureReader(QStringList paths, CaptureRead read, QObject* parent = nullptr);
+    struct Photo {
+        QString path;
+        QString zeitstempel; // its modification time
+    };
+    struct Capture {
+        QString time;           // "" when it has none
+        bool otherTime = false; // more than a minute from the modification time
+    };
+
+    CaptureReader(QVector<Photo> photos, CaptureRead read, QObject* parent = nullptr);
     // Stops at the file being read and waits for the thread; nothing more is delivered.
     ~CaptureReader() override;
 
     void start();
-    int count() const { return int(m_paths.size()); }
 
 signals:
-    // `times[i]` is the capture time of the photo at paths[first + i].
-    void read(int first, const QStringList& times);
+    // `captures[i]` is what was read of photos[first + i].
+    void read(int first, const QVector<bb::CaptureReader::Capture>& captures);
     // Every photo was read (and delivered by read()).
     void finished();
 
 private:
-    QStringList m_paths;
+    QVector<Photo> m_photos;
     CaptureRead m_read;
     QThread* m_thread = nullptr;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);

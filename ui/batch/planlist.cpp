@@ -20,10 +20,12 @@ class PlanList::Model : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setSteps(QVector<bb::BatchStep> steps) {
+    // `capture`: the marks, one a step, or none yet.
+    void setSteps(QVector<bb::BatchStep> steps, QVector<QString> capture = {}) {
         beginResetModel();
         m_steps = std::move(steps);
-        m_capture = QVector<QString>(m_steps.size());
+        m_capture = std::move(capture);
+        m_capture.resize(m_steps.size());
         endResetModel();
     }
 
@@ -145,8 +147,7 @@ void PlanList::showReading(int done, int total) {
                            .arg(total));
 }
 
-void PlanList::showPlan(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
-                        const bb::CaptureRead& read) {
+void PlanList::showSummary(const QVector<bb::BatchStep>& steps) {
     int renamed = 0;
     int skipped = 0;
     for (const bb::BatchStep& s : steps) {
@@ -160,26 +161,36 @@ void PlanList::showPlan(const QString& folder, const QVector<bb::BatchStep>& ste
                               .arg(steps.size())
                               .arg(skipped);
     m_summary->setText(m_summaryText);
+}
+
+void PlanList::showPlan(const QString& folder, const QVector<bb::BatchStep>& steps,
+                        const bb::CaptureRead& read) {
+    showSummary(steps);
     m_model->setSteps(steps);
     m_view->resizeColumnsToContents();
+    startExifCheck(folder, steps, read);
+}
 
-    if (!byCapture) {
-        startExifCheck(folder, steps, read);
-        return;
-    }
-    // The names take the capture times the plan read: nothing is left to read.
+void PlanList::showPlanByCapture(const QVector<bb::BatchStep>& steps,
+                                 const QVector<bool>& otherTime) {
+    showSummary(steps);
+    // Nothing is left to read. The marks go in with the rows: a change a row would cost the
+    // shown table a pass each.
+    QVector<QString> marks(steps.size());
     int marked = 0;
     int without = 0;
     for (int row = 0; row < steps.size(); ++row) {
         const bb::BatchStep& s = steps[row];
         if (s.capture.isEmpty()) {
-            m_model->setCapture(row, QStringLiteral("kein Aufnahmedatum: Änderungsdatum"));
+            marks[row] = QStringLiteral("kein Aufnahmedatum: Änderungsdatum");
             ++without;
-        } else if (bb::capturedAtOtherTime(s.capture, s.zeitstempel)) {
-            m_model->setCapture(row, byCaptureTime(s.capture));
+        } else if (row < otherTime.size() && otherTime[row]) {
+            marks[row] = byCaptureTime(s.capture);
             ++marked;
         }
     }
+    m_model->setSteps(steps, std::move(marks));
+    m_view->resizeColumnsToContents();
     m_exifDone = true;
     showMarks(marked, without);
     emit exifCheckDone();
@@ -188,27 +199,24 @@ void PlanList::showPlan(const QString& folder, const QVector<bb::BatchStep>& ste
 void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps,
                               const bb::CaptureRead& read) {
     QVector<int> rows;
-    QStringList paths;
-    QStringList zeitstempel;
+    QVector<bb::CaptureReader::Photo> photos;
     for (int row = 0; row < steps.size(); ++row) {
         if (steps[row].oldName.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
             rows.append(row);
-            paths.append(bb::joinPath(folder, steps[row].oldName));
-            zeitstempel.append(steps[row].zeitstempel);
+            photos.append({bb::joinPath(folder, steps[row].oldName), steps[row].zeitstempel});
         }
     }
-    if (paths.isEmpty()) {
+    if (photos.isEmpty()) {
         m_exifDone = true;
         return;
     }
-    auto* reader = new bb::CaptureReader(paths, read, this);
+    auto* reader = new bb::CaptureReader(photos, read, this);
     connect(reader, &bb::CaptureReader::read, this,
-            [this, rows, zeitstempel](int first, const QStringList& times) {
-                for (int i = 0; i < times.size(); ++i) {
-                    const int at = first + i;
-                    if (!bb::capturedAtOtherTime(times[i], zeitstempel[at]))
+            [this, rows](int first, const QVector<bb::CaptureReader::Capture>& captures) {
+                for (int i = 0; i < captures.size(); ++i) {
+                    if (!captures[i].otherTime)
                         continue;
-                    m_model->setCapture(rows[at], byModification(times[i]));
+                    m_model->setCapture(rows[first + i], byModification(captures[i].time));
                     showMarks(++m_marked, 0);
                 }
             });

@@ -29,10 +29,13 @@ public:
 
     // While the plan waits for the capture times: `done` of `total` photos are read.
     void showReading(int done, int total);
-    // The plan's `steps` of a run in `folder`. With `byCapture` they carry the capture times the
-    // names take; otherwise the JPEG files' times are read afterwards through `read`, for marks.
-    void showPlan(const QString& folder, const QVector<bb::BatchStep>& steps, bool byCapture,
+    // The plan's `steps` of a run in `folder` by modification time. The JPEG files' capture
+    // times are read afterwards through `read`, to mark the rows taken at another time.
+    void showPlan(const QString& folder, const QVector<bb::BatchStep>& steps,
                   const bb::CaptureRead& read);
+    // The plan's `steps` of a run by capture time: they carry the times the names take.
+    // `otherTime[i]`: step i's capture time lies more than a minute from its modification time.
+    void showPlanByCapture(const QVector<bb::BatchStep>& steps, const QVector<bool>& otherTime);
 
     QTableView* view() const { return m_view; }
     // True once the plan is shown and every JPEG's capture time was read.
@@ -42,6 +45,7 @@ signals:
     void exifCheckDone();
 
 private:
+    void showSummary(const QVector<bb::BatchStep>& steps);
     void startExifCheck(const QString& folder, const QVector<bb::BatchStep>& steps,
                         const bb::CaptureRead& read);
     void showMarks(int marked, int withoutCapture);

@@ -619,6 +619,8 @@ private slots:
         for (int i = 0; i < heads.size(); ++i)
             writeFileModified(s.path(QStringLiteral("IMG_000%1.JPG").arg(i + 1)), kMinute,
                               readFile(BB_TESTDATA "/exif/" + heads[i]));
+        // A film has no capture time to read; it is named by its modification time.
+        writeFileModified(s.path("MVI_0005.MOV"), kMinute, "film");
         s.files->refresh();
         CaptureReads reads;
         s.session->setCaptureRead(reads.function());
@@ -628,6 +630,7 @@ private slots:
         QString waiting;
         s.runWith("OKButton", [&](frmBatchrename* d) {
             d->ExifDatum->click();
+            d->Typ_mov->click();
             reads.clear(); // the preview's sample
             d->AlleAnzeigen->click();
             auto* list = d->findChild<PlanList*>();
@@ -647,7 +650,8 @@ private slots:
         });
         QCOMPARE(waiting, QStringLiteral("Die Aufnahmedaten der Fotos werden gelesen … (0 von 4)"));
         const QStringList expected{"IMG_0001.JPG → 0111_2245.jpg", "IMG_0002.JPG → 0901_1503.jpg",
-                                   "IMG_0003.JPG → 1115_1146.jpg", "IMG_0004.JPG → 0828_1430.jpg"};
+                                   "IMG_0003.JPG → 1115_1146.jpg", "IMG_0004.JPG → 0828_1430.jpg",
+                                   "MVI_0005.MOV → 0828_1430.mov"};
         QCOMPARE(planned, expected);
         QCOMPARE(marks, QStringList({"Aufnahme laut EXIF: 11.01.2004 22:45:15; der Name nimmt "
                                      "das Aufnahmedatum",
@@ -655,6 +659,7 @@ private slots:
                                      "das Aufnahmedatum",
                                      "Aufnahme laut EXIF: 15.11.2216 11:46:51; der Name nimmt "
                                      "das Aufnahmedatum",
+                                     "kein Aufnahmedatum: Änderungsdatum",
                                      "kein Aufnahmedatum: Änderungsdatum"}));
         // Each photo read once for the plan, none of them on the window's thread.
         QCOMPARE(reads.names(false),

@@ -23,7 +23,8 @@ class PlanList : public QDialog {
 public:
     enum Column { OldName, NewName, Modified, Why, Capture, ColumnCount };
 
-    // Empty until showPlan(), saying that the capture times are being read.
+    // Empty until showPlan() or showPlanByCapture(), saying that the capture times are being
+    // read.
     explicit PlanList(QWidget* parent);
     ~PlanList() override;
 

@@ -213,12 +213,15 @@ void PlanList::startExifCheck(const QString& folder, const QVector<bb::BatchStep
     auto* reader = new bb::CaptureReader(photos, read, this);
     connect(reader, &bb::CaptureReader::read, this,
             [this, rows](int first, const QVector<bb::CaptureReader::Capture>& captures) {
+                const int before = m_marked;
                 for (int i = 0; i < captures.size(); ++i) {
                     if (!captures[i].otherTime)
                         continue;
                     m_model->setCapture(rows[first + i], byModification(captures[i].time));
-                    showMarks(++m_marked, 0);
+                    ++m_marked;
                 }
+                if (m_marked != before)
+                    showMarks(m_marked, 0);
             });
     connect(reader, &bb::CaptureReader::finished, this, [this] {
         m_exifDone = true;

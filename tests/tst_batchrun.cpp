@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <time.h>
+
 using bb::BatchFile;
 using bb::BatchOptions;
 using bb::BatchStep;
@@ -244,13 +246,28 @@ void TestBatchRun::capturedAtOtherTime_data() {
                                         << "28.08.2024 14:30:05" << true;
     QTest::newRow("no capture date") << ""
                                      << "28.08.2024 14:30:05" << false;
+    // The hour the clocks skip in spring (in Berlin, below): local times that never happened,
+    // which a camera whose clock was not put forward still writes.
+    QTest::newRow("skipped hour, same") << "29.03.2026 02:30:00"
+                                        << "29.03.2026 02:30:30" << false;
+    QTest::newRow("skipped hour, an hour apart") << "29.03.2026 02:30:00"
+                                                 << "29.03.2026 03:30:00" << true;
 }
 
 void TestBatchRun::capturedAtOtherTime() {
     QFETCH(QString, exif);
     QFETCH(QString, modified);
     QFETCH(bool, differs);
-    QCOMPARE(bb::capturedAtOtherTime(exif, modified), differs);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const bool result = bb::capturedAtOtherTime(exif, modified);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(result, differs);
 }
 
 void TestBatchRun::exifCaptureTime_data() {

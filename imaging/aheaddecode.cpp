@@ -41,9 +41,9 @@ struct AheadDecode {
         changed.notify_all();
         QImage decoded;
         if (target) {
+            decoded = loadPicture(path, *target, stop, options);
             if (hold)
                 hold();
-            decoded = loadPicture(path, *target, stop, options);
         }
         std::lock_guard<std::mutex> lock(mutex);
         done = true;

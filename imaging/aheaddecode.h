@@ -45,8 +45,8 @@ void dropDecodeAhead(const std::shared_ptr<AheadDecode>& ahead);
 void forgetDecodeAhead();
 // How many decodes ahead were taken in this process (for tests).
 int decodesAheadTaken();
-// Tests: runs on the thread after the plan, before the decode, so a test can change the file in
-// between. Set before startDecodeAhead.
+// Tests: runs on the thread after the decode, before its picture is given, so a test can change
+// the file that was read. Set before startDecodeAhead.
 void setDecodeAheadHold(std::function<void()> hold);
 
 } // namespace bb

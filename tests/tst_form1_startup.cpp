@@ -55,6 +55,7 @@ void writeGradientJpeg(const QString& path, QSize size, int shift) {
 // What the window shows of its start file: the frame's picture, the status line, the prompts.
 struct StartShown {
     QImage picture;
+    QSize inside; // the frame's inside, where the picture is drawn
     QString infos;
     QStringList prompts;
 };
@@ -70,7 +71,9 @@ StartShown showStart(const QString& folder, const QString& file) {
     StartShown shown;
     if (!form.waitForPicture())
         return shown;
-    shown.picture = form.findChild<bb::PictureBox*>("Open")->picture();
+    const bb::PictureBox* open = form.findChild<bb::PictureBox*>("Open");
+    shown.picture = open->picture();
+    shown.inside = open->size() - 2 * QSize(bb::PictureBox::kBorder, bb::PictureBox::kBorder);
     shown.infos = form.findChild<bb::BorderedLabel*>("Infos")->text();
     for (const auto& asked : t.prompts.asked)
         shown.prompts << asked.title + QLatin1Char('|') + asked.prompt;
@@ -309,6 +312,8 @@ private slots:
         QVERIFY(!plain.picture.isNull());
         QCOMPARE(ahead.picture.size(), plain.picture.size());
         QVERIFY(ahead.picture == plain.picture);
+        QCOMPARE(ahead.inside, ahead.picture.size()); // drawn unstretched, after the first showing
+        QCOMPARE(plain.inside, plain.picture.size());
         QCOMPARE(ahead.infos, plain.infos);
         QCOMPARE(ahead.prompts, plain.prompts);
     }

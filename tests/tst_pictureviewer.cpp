@@ -223,15 +223,20 @@ void TestPictureViewer::resizeOfTheSameRoomKeepsThePicture() {
     b.host.show();
     b.show(0);
     QVERIFY(b.viewer->busy());
-    b.state.bildbreite = 19200; // as Form_Resize leaves it: the screen's width in twips
+    // As Form_Resize leaves them: the screen's width in twips, the frame the whole room.
+    b.state.bildbreite = 19200;
+    b.c.Open->resize(1030, 912);
     b.viewer->windowResized();
     QCOMPARE(b.state.bildbreite, 1600);
+    QCOMPARE(b.c.Open->size(), QSize(1030, 772));
     QVERIFY(b.viewer->waitForPicture(30000));
     QTRY_VERIFY(b.quiet());
     const int decodes = b.decodes->load();
     QSignalSpy shown(b.viewer.get(), &bb::PictureViewer::pictureShown);
+    b.c.Open->resize(1030, 912);
     b.viewer->windowResized();
     QVERIFY(!b.viewer->busy());
+    QCOMPARE(b.c.Open->size(), QSize(1030, 772));
     QVERIFY(b.c.Fit->isVisibleTo(&b.host));
     QCOMPARE(b.c.Open->picture().size(), QSize(1026, 768));
     QCOMPARE(shown.count(), 0);

@@ -127,10 +127,12 @@ void PictureViewer::windowResized() {
     // is on its way at the old size is not wanted.
     if (m_c.Open->hasPicture() || (m_pending && m_shown.forFrame)) {
         // A resize that leaves the room as it was (the first showing brings the size set before
-        // it) would fit the picture just as it is fitted: it stays, and so does its decode.
+        // it) would fit the picture just as it is fitted: it stays, and so does its decode; the
+        // frame the layout gave the whole room takes its fitted size again.
         if (sameRoom(m_room(), m_shown.room) && m_c.Open->devicePixelRatioF() == m_shown.dpr) {
             m_viewer.bildbreite = m_shown.breite;
             m_viewer.bildhoehe = m_shown.hoehe;
+            m_c.Open->resize(m_shown.openSize);
             return;
         }
         m_c.Fit->hide();
@@ -220,7 +222,8 @@ void PictureViewer::load() {
                room,
                m_c.Open->devicePixelRatioF(),
                m_viewer.bildbreite,
-               m_viewer.bildhoehe};
+               m_viewer.bildhoehe,
+               m_c.Open->size()};
     if (!plan.decode) {
         showPicture(QImage());
         return;
@@ -255,6 +258,7 @@ void PictureViewer::showPicture(const QImage& decoded) {
             undecodable = true;
         } else {
             m_c.Open->setPicture(decoded);
+            m_shown.openSize = m_c.Open->size();
             const QSize shown = insideOf(m_c.Open->size());
             aspect = shownAspect(aspect, shown.width(), shown.height());
             m_c.Infos->setText(m_c.Infos->text() +

@@ -127,6 +127,7 @@ private:
         qreal dpr = 1;
         qint64 breite = 0;
         qint64 hoehe = 0;
+        QSize openSize; // the frame as the fit (or the picture's own size) left it
     };
     ShownPicture m_shown;
     quint64 m_ticket = 0;

@@ -97,8 +97,10 @@ int main(int argc, char* argv[]) {
         command.file.isEmpty()
             ? QString()
             : bb::joinPath(bb::DirListBox::cleanedPath(startFolder), command.file);
-    const bool x11 = platform->isEmpty() || *platform == QLatin1String("xcb");
-    if (!startFile.isEmpty() && x11 && qEnvironmentVariableIsSet("DISPLAY")) {
+    const bool x11 = *platform == QLatin1String("xcb") ||
+                     (platform->isEmpty() && qEnvironmentVariableIsSet("DISPLAY") &&
+                      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    if (!startFile.isEmpty() && x11) {
         if (const std::optional<QSize> screen = xScreenSize())
             Form1::showStartFileAhead(startFile, settings.exifDrehen(), *screen, 1);
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace bb {
 
@@ -70,16 +71,24 @@ std::function<void()>& aheadHold() {
 }
 std::atomic<int> g_taken{0};
 
-// The one thread; a program that ends while it decodes stops it and waits for it.
+// The thread of the decode begun last, and those stopped before it: a decode begun anew does not
+// wait for the one it replaces, and the program that ends waits for them all.
 struct AheadThread {
     std::thread thread;
     std::shared_ptr<AheadDecode> decode;
-    void end() {
+    std::vector<std::thread> stopped;
+    void replace() {
         if (decode)
             decode->stop = true;
         if (thread.joinable())
-            thread.join();
+            stopped.push_back(std::move(thread));
         decode.reset();
+    }
+    void end() {
+        replace();
+        for (std::thread& t : stopped)
+            t.join();
+        stopped.clear();
     }
     ~AheadThread() { end(); }
 };
@@ -99,7 +108,7 @@ void startDecodeAhead(const QString& path, const PictureOptions& options,
     slotMutex();
     slot();
     AheadThread& h = holder();
-    h.end();
+    h.replace();
     {
         std::lock_guard<std::mutex> lock(slotMutex());
         slot() = ahead;

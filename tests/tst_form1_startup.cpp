@@ -280,6 +280,7 @@ private slots:
         QTest::newRow("the same decode") << QString() << true;
         QTest::newRow("file replaced after it was read") << "replace" << false;
         QTest::newRow("another screen") << "screen" << false;
+        QTest::newRow("another screen, then the toolkit's") << "rescreen" << true;
         QTest::newRow("photos as stored") << "stored" << false;
     }
     void startFileDecodedAheadShowsAsDecodedByTheWindow() {
@@ -297,7 +298,10 @@ private slots:
                 reached->release();
                 release->acquire();
             });
-        startAhead(photo, change != "stored", change == "screen" ? QSize(1280, 1024) : QSize());
+        startAhead(photo, change != "stored",
+                   change.endsWith("screen") ? QSize(1280, 1024) : QSize());
+        if (change == "rescreen")
+            startAhead(photo); // as main() does once the toolkit knows the screen
         bb::setDecodeAheadHold(nullptr);
         if (change == "replace") {
             QVERIFY(reached->tryAcquire(1, 10000));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/xscreen.h"
 #include "platform/appinfo.h"
 #include "platform/clock.h"
 #include "platform/commandline.h"
@@ -10,10 +11,12 @@
 #include "platform/usersettings.h"
 #include "platform/volumes.h"
 #include "ui/mainwindow/form1.h"
+#include "widgets/dirlistbox.h"
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QtPlugin>
 
@@ -86,14 +89,30 @@ int main(int argc, char* argv[]) {
     // long to read as the window takes to appear.
     const QString startFolder =
         command.folder.isEmpty() ? bb::defaultStartFolder(bb::programFolder()) : command.folder;
-    Form1::listStartFolderAhead(
-        startFolder, bb::UserSettings::load(bb::UserSettings::defaultPath()).weitereFormate());
+    const bb::UserSettings settings = bb::UserSettings::load(bb::UserSettings::defaultPath());
+    Form1::listStartFolderAhead(startFolder, settings.weitereFormate());
+    // So is the start file, at the size its frame will have: on the X screen's size until the
+    // toolkit knows the primary screen, then on that when it differs.
+    const QString startFile =
+        command.file.isEmpty()
+            ? QString()
+            : bb::joinPath(bb::DirListBox::cleanedPath(startFolder), command.file);
+    const bool x11 = *platform == QLatin1String("xcb") ||
+                     (platform->isEmpty() && qEnvironmentVariableIsSet("DISPLAY") &&
+                      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    if (!startFile.isEmpty() && x11) {
+        if (const std::optional<QSize> screen = xScreenSize())
+            Form1::showStartFileAhead(startFile, settings.exifDrehen(), *screen, 1);
+    }
 
     QApplication::setApplicationName(QStringLiteral("bildbetrachter"));
     QApplication::setApplicationVersion(bb::versionText(bb::buildVersion()).section(' ', 1));
     // Wayland names the window after its desktop file, so the dock shows the right icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BB_APP_ID));
     QApplication app(argc, argv);
+    if (!startFile.isEmpty() && QGuiApplication::primaryScreen())
+        Form1::showStartFileAhead(startFile, settings.exifDrehen(),
+                                  QGuiApplication::primaryScreen()->size(), app.devicePixelRatio());
     bb::installToolkitTranslations(app);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     bb::QtPrompts prompts;

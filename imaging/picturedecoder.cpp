@@ -3,6 +3,7 @@
 
 #include "platform/files/namebytes.h"
 
+#include "imaging/aheaddecode.h"
 #include "imaging/pictureloader.h"
 
 #include <QFile>
@@ -57,7 +58,14 @@ struct PictureDecoder::Job {
     DecodeKey key;
     bool forRequest = false;
     std::atomic<int> state{Waiting};
-    std::atomic<bool> stop{false}; // running, but nobody wants it any more
+    std::atomic<bool> stop{false};      // running, but nobody wants it any more
+    std::shared_ptr<AheadDecode> ahead; // the decode begun before the window, when taken
+
+    void stopRunning() {
+        stop = true;
+        if (ahead)
+            stopDecodeAhead(ahead);
+    }
 
     bool wanted() const { return state != Cancelled && !stop; }
 
@@ -83,18 +91,22 @@ PictureDecoder::~PictureDecoder() {
     for (const auto& job : m_jobs) {
         job->cancel();
         job->stop = true;
+        if (job->ahead)
+            dropDecodeAhead(job->ahead);
     }
     m_pool.waitForDone();
 }
 
 void PictureDecoder::setDecodeFunction(DecodeFunction decode) {
     m_decode = std::make_shared<DecodeFunction>(std::move(decode));
+    m_loaderOptions.reset();
 }
 
 void PictureDecoder::setPictureOptions(const PictureOptions& options) {
     setDecodeFunction([options](const QString& path, QSize target, const std::atomic<bool>& stop) {
         return loadPicture(path, target, stop, options);
     });
+    m_loaderOptions = options;
     m_cache.clear();
 }
 
@@ -143,12 +155,28 @@ quint64 PictureDecoder::request(const QString& path, QSize target) {
         if (job->key == key && job->wanted() && !same) {
             same = job;
         } else if (!job->cancel()) {
-            job->stop = true;
+            job->stopRunning();
         }
     }
     // A prefetch of this very picture that has not begun yet goes to the front instead.
     if (same && !same->forRequest && same->cancel())
         same.reset();
+    if (!same && m_loaderOptions) {
+        // The start file, decoded while the window was being made: that decode is this one.
+        if (std::shared_ptr<AheadDecode> ahead = takeDecodeAhead(key, *m_loaderOptions)) {
+            auto job = std::make_shared<Job>();
+            job->key = key;
+            job->forRequest = true;
+            job->state = Running;
+            job->ahead = ahead;
+            m_jobs.push_back(job);
+            whenDecodedAhead(ahead, [this, job](const QImage& image) {
+                QMetaObject::invokeMethod(
+                    this, [this, job, image] { finished(job, image); }, Qt::QueuedConnection);
+            });
+            return m_ticket;
+        }
+    }
     if (!same) {
         auto job = std::make_shared<Job>();
         job->key = key;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace bb {
@@ -66,6 +67,8 @@ public:
 
     // Asks for `path` at `target`. The answer comes as ready(ticket, image) with the returned
     // ticket, unless a newer request came first; a null image means it could not be decoded.
+    // The first request of the process takes the start file's decode begun ahead when it is the
+    // same decode (imaging/aheaddecode.h).
     quint64 request(const QString& path, QSize target);
     // Forgets the pending request: its answer will not come.
     void dropRequest();
@@ -104,6 +107,8 @@ private:
     std::shared_ptr<DecodeFunction> m_decode;
     std::list<Entry> m_cache; // newest first
     std::vector<std::shared_ptr<Job>> m_jobs;
+    // The loader's options while the loader decodes; empty while a decode of a test's runs.
+    std::optional<PictureOptions> m_loaderOptions = PictureOptions();
     int m_maxPictures = 3;
     qint64 m_maxBytes = 256LL * 1024 * 1024;
     quint64 m_nextTicket = 1;

@@ -200,9 +200,12 @@ QImage decodeWith(QIODevice* device, QSize targetSize, qint64 budget, const Pict
     reader.setDevice(device);
     reader.setAutoTransform(false); // turned here, by the orientation read above
     if (!format.isEmpty()) {
-        // The decoder whose cost was worked out is the one that decodes.
+        // The decoder whose cost was worked out is the one that decodes. Only its plugin is
+        // loaded: detection would load every image plugin there is (TIFF, WebP, SVG, MNG with
+        // their libraries) just to hear that only this one reads the format.
         reader.setFormat(format);
         reader.setDecideFormatFromContent(false);
+        reader.setAutoDetectImageFormat(false);
     } else {
         // The content decides, not the name: a metafile under another name still shows.
         reader.setDecideFormatFromContent(true);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "imaging/aheaddecode.h"
 #include "platform/commandline.h"
 #include "platform/files/namebytes.h"
 #include "platform/fileservice.h"
 #include "support/fakeservices.h"
 #include "support/files.h"
+#include "support/pictures.h"
 #include "support/testmain.h"
 #include "ui/mainwindow/form1.h"
 
@@ -20,9 +22,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -37,6 +41,49 @@
 namespace {
 QString infoText(Form1& form) {
     return form.findChild<QLabel*>(QStringLiteral("Info"))->text();
+}
+
+// A photo larger than the frame, of colours that a scale of another size would not give again.
+void writeGradientJpeg(const QString& path, QSize size, int shift) {
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb((x + shift) & 255, (y * 3) & 255, (x * y / 64 + shift) & 255));
+    QVERIFY2(img.save(path, "JPG", 90), qPrintable(path));
+}
+
+// What the window shows of its start file: the frame's picture, the status line, the prompts.
+struct StartShown {
+    QImage picture;
+    QSize inside; // the frame's inside, where the picture is drawn
+    QString infos;
+    QStringList prompts;
+};
+
+StartShown showStart(const QString& folder, const QString& file) {
+    TestServices t;
+    bb::Services s = t.make(folder);
+    s.startFolder = folder;
+    s.startFile = file;
+    Form1 form(s);
+    form.Form_Load();
+    form.show();
+    StartShown shown;
+    if (!form.waitForPicture())
+        return shown;
+    const bb::PictureBox* open = form.findChild<bb::PictureBox*>("Open");
+    shown.picture = open->picture();
+    shown.inside = open->size() - 2 * QSize(bb::PictureBox::kBorder, bb::PictureBox::kBorder);
+    shown.infos = form.findChild<bb::BorderedLabel*>("Infos")->text();
+    for (const auto& asked : t.prompts.asked)
+        shown.prompts << asked.title + QLatin1Char('|') + asked.prompt;
+    return shown;
+}
+
+void startAhead(const QString& path, bool upright = true, QSize screen = QSize()) {
+    Form1::showStartFileAhead(path, upright,
+                              screen.isValid() ? screen : QGuiApplication::primaryScreen()->size(),
+                              qApp->devicePixelRatio());
 }
 } // namespace
 
@@ -223,6 +270,84 @@ private slots:
         QTRY_VERIFY(form.findChild<bb::PictureBox*>("Open")->hasPicture());
         QVERIFY(t.prompts.asked.isEmpty());
         QCOMPARE(form.findChild<QPushButton*>("Key(0)")->text(), QStringLiteral("Urlaub"));
+    }
+
+    // The start file decoded while the window is made is the picture the window would decode
+    // itself; a decode ahead of another file, size or setting is not taken.
+    void startFileDecodedAheadShowsAsDecodedByTheWindow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the same decode") << QString() << true;
+        QTest::newRow("file replaced after it was read") << "replace" << false;
+        QTest::newRow("another screen") << "screen" << false;
+        QTest::newRow("another screen, then the toolkit's") << "rescreen" << true;
+        QTest::newRow("photos as stored") << "stored" << false;
+    }
+    void startFileDecodedAheadShowsAsDecodedByTheWindow() {
+        QFETCH(QString, change);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("b.jpg");
+        writeGradientJpeg(photo, QSize(2400, 1500), 0);
+        writeFile(dir.filePath("a.jpg"));
+
+        auto reached = std::make_shared<QSemaphore>();
+        auto release = std::make_shared<QSemaphore>();
+        if (change == "replace")
+            bb::setDecodeAheadHold([reached, release] {
+                reached->release();
+                release->acquire();
+            });
+        startAhead(photo, change != "stored",
+                   change.endsWith("screen") ? QSize(1280, 1024) : QSize());
+        if (change == "rescreen")
+            startAhead(photo); // as main() does once the toolkit knows the screen
+        bb::setDecodeAheadHold(nullptr);
+        if (change == "replace") {
+            QVERIFY(reached->tryAcquire(1, 10000));
+            writeGradientJpeg(photo, QSize(2400, 1500), 100); // same size, other pixels
+            release->release();
+        }
+        const int takenBefore = bb::decodesAheadTaken();
+        const StartShown ahead = showStart(dir.path(), "b.jpg");
+        QCOMPARE(bb::decodesAheadTaken() - takenBefore, taken ? 1 : 0);
+
+        const StartShown plain = showStart(dir.path(), "b.jpg");
+        QVERIFY(!plain.picture.isNull());
+        QCOMPARE(ahead.picture.size(), plain.picture.size());
+        QVERIFY(ahead.picture == plain.picture);
+        QCOMPARE(ahead.inside, ahead.picture.size()); // drawn unstretched, after the first showing
+        QCOMPARE(plain.inside, plain.picture.size());
+        QCOMPARE(ahead.infos, plain.infos);
+        QCOMPARE(ahead.prompts, plain.prompts);
+    }
+
+    // A start file that cannot be shown says so as it does without a decode ahead.
+    void startFileDecodedAheadThatCannotBeShown_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("damaged after its header")
+            << jpegHeader(2400, 1500) + QByteArray(5000, 'x') << true;
+        QTest::newRow("no picture") << QByteArray("kein Bild") << true;
+        QTest::newRow("missing") << QByteArray() << false;
+    }
+    void startFileDecodedAheadThatCannotBeShown() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("b.jpg");
+        writeFile(dir.filePath("a.jpg"));
+        if (exists)
+            writeFile(photo, bytes);
+        startAhead(photo);
+        const StartShown ahead = showStart(dir.path(), "b.jpg");
+        const StartShown plain = showStart(dir.path(), "b.jpg");
+        QVERIFY(ahead.picture.isNull());
+        QCOMPARE(ahead.infos, plain.infos);
+        QCOMPARE(ahead.prompts, plain.prompts);
+        if (exists)
+            QVERIFY2(plain.infos.endsWith("; Bild kann nicht angezeigt werden"),
+                     qPrintable(plain.infos));
     }
 
     // "bildbetrachter /…/Ordner\xfc/Bild\xe4.jpg" from a shell: names of an old camera card,

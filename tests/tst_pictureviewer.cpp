@@ -33,6 +33,7 @@ struct Bench {
     bb::PictureViewer::Controls c;
     std::unique_ptr<bb::PictureViewer> viewer;
     std::shared_ptr<std::atomic<int>> decodes = std::make_shared<std::atomic<int>>(0);
+    bb::FitInput room; // the window's, as its layout left it
 
     Bench() {
         c.Pfad = new bb::BorderedLabel(&host);
@@ -47,15 +48,12 @@ struct Bench {
         c.Check2 = new QCheckBox(&host);
         c.Fit->setChecked(true);
         c.Check2->setChecked(true);
-        viewer = std::make_unique<bb::PictureViewer>(state, c, [] {
-            bb::FitInput room;
-            room.anzeigebreite = 1030;
-            room.anzeigehoehe = 912;
-            room.fw = 1280;
-            room.fh = 1000;
-            room.opentop = 24;
-            return room;
-        });
+        room.anzeigebreite = 1030;
+        room.anzeigehoehe = 912;
+        room.fw = 1280;
+        room.fh = 1000;
+        room.opentop = 24;
+        viewer = std::make_unique<bb::PictureViewer>(state, c, [this] { return room; });
         viewer->setDecodeFunction(
             [n = decodes](const QString& path, QSize target, const std::atomic<bool>& stop) {
                 ++*n;
@@ -85,6 +83,7 @@ private slots:
     void neighboursAreReadyForTheNextStep();
     void vanishedFileSaysSo();
     void resizeBurstLoadsOnce();
+    void resizeOfTheSameRoomKeepsThePicture();
 };
 
 void TestPictureViewer::shows_data() {
@@ -201,14 +200,47 @@ void TestPictureViewer::resizeBurstLoadsOnce() {
     b.show(0);
     QVERIFY(b.viewer->waitForPicture(30000));
     QSignalSpy shown(b.viewer.get(), &bb::PictureViewer::pictureShown);
-    for (int i = 0; i < 5; ++i)
+    // Dragged narrower and back to where it was.
+    for (const int w : {1270, 1260, 1250, 1260, 1280}) {
+        b.room.fw = w;
+        b.room.anzeigebreite = w - 250;
         b.viewer->windowResized();
+    }
     QVERIFY(b.viewer->busy());
     QVERIFY(!b.c.Fit->isVisibleTo(&b.host));
     QVERIFY(b.viewer->waitForPicture(30000));
     QCOMPARE(shown.count(), 1);
     QVERIFY(b.c.Fit->isVisibleTo(&b.host));
     QCOMPARE(b.c.Open->picture().size(), QSize(1026, 768));
+}
+
+// A resize that leaves the frame's room as it was (as the first showing of a window sized
+// before it does) keeps the picture shown and the one on its way.
+void TestPictureViewer::resizeOfTheSameRoomKeepsThePicture() {
+    Bench b;
+    writeFile(b.path(QStringLiteral("a.jpg")), encodedImage(1600, 1200, "JPG"));
+    b.list();
+    b.host.show();
+    b.show(0);
+    QVERIFY(b.viewer->busy());
+    // As Form_Resize leaves them: the screen's width in twips, the frame the whole room.
+    b.state.bildbreite = 19200;
+    b.c.Open->resize(1030, 912);
+    b.viewer->windowResized();
+    QCOMPARE(b.state.bildbreite, 1600);
+    QCOMPARE(b.c.Open->size(), QSize(1030, 772));
+    QVERIFY(b.viewer->waitForPicture(30000));
+    QTRY_VERIFY(b.quiet());
+    const int decodes = b.decodes->load();
+    QSignalSpy shown(b.viewer.get(), &bb::PictureViewer::pictureShown);
+    b.c.Open->resize(1030, 912);
+    b.viewer->windowResized();
+    QVERIFY(!b.viewer->busy());
+    QCOMPARE(b.c.Open->size(), QSize(1030, 772));
+    QVERIFY(b.c.Fit->isVisibleTo(&b.host));
+    QCOMPARE(b.c.Open->picture().size(), QSize(1026, 768));
+    QCOMPARE(shown.count(), 0);
+    QCOMPARE(b.decodes->load(), decodes);
 }
 
 int main(int argc, char* argv[]) {

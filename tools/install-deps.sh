@@ -5,6 +5,7 @@ set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon
       fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
       pkg-config libexif-dev
+      libxcb1-dev                 # the X screen's size before the toolkit starts
       libheif-dev libraw-dev      # HEIF/AVIF and camera RAW, our own image plugins
       qt6-image-formats-plugins)  # TIFF and WebP through Qt's plugins
 # fonts-liberation (above): the windows' captions are measured in Liberation Sans; qt6-wayland:

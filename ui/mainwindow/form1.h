@@ -54,6 +54,15 @@ public:
     // own while the toolkit starts, for Form_Load to take. Called once, before the window is made.
     // `weitereFormate`: the file list's pattern with the added photo types (the user's settings).
     static void listStartFolderAhead(const QString& folder, bool weitereFormate = false);
+    // Begins the decode of the start file `path` (the FILE argument) for the frame `Open` of the
+    // window Form_Load will make on a primary screen of `screen` pixels at `dpr` device pixels a
+    // pixel, on a thread of its own, for the window's first request to take
+    // (imaging/aheaddecode.h). Called again with other values, it begins anew; with the same,
+    // it does nothing. `upright`: Anzeige/ExifDrehen.
+    static void showStartFileAhead(const QString& path, bool upright, QSize screen, qreal dpr);
+    // The frame's room in the window Form_Load makes on a primary screen of `screen` pixels,
+    // before it is first shown; empty when the layout leaves the frame at its design size.
+    static std::optional<bb::FitInput> startRoom(QSize screen);
 
     // Shows the file chosen in the file list. The texts are written at once; the picture and the
     // status line's ", Pixel: ..." follow when decoded (at once when decoded before).

@@ -2,10 +2,13 @@
 // Start-up, browsing drives and folders, and the end of the program.
 #include "ui/mainwindow/form1.h"
 
+#include "core/layout.h"
+#include "imaging/aheaddecode.h"
 #include "platform/fileservice.h"
 #include "platform/numbertext.h"
 #include "platform/prompts.h"
 #include "platform/runtimeerror.h"
+#include "ui/common/photoprobe.h"
 #include "widgets/dirlistbox.h"
 #include "widgets/drivelistbox.h"
 #include "widgets/filelistbox.h"
@@ -20,6 +23,54 @@ namespace {
 // Who made the program, in the caption after the version.
 const QString kMakerNotice = QStringLiteral(" – © 2002 Bildbetrachter-Entwickler");
 } // namespace
+
+std::optional<bb::FitInput> Form1::startRoom(QSize screen) {
+    // As Form_Load sizes the window while it has no frame yet, and Form_Resize then lays out
+    // `Open` (its top stays at the design's 24 pixels; the preview is off).
+    constexpr int kOpenTop = 24;
+    const int w = screen.width();
+    const int h =
+        qRound(bb::twipsToPixels(bb::pixelsToTwips(screen.height()) - bb::pixelsToTwips(kOpenTop)));
+    const bb::MainLayout l = bb::mainLayout({w, h, kOpenTop, false});
+    if (!l.applied)
+        return std::nullopt;
+    bb::FitInput in;
+    in.anzeigebreite = l.openWidth;
+    in.anzeigehoehe = l.openHeight;
+    in.fw = w;
+    in.fh = h;
+    in.opentop = kOpenTop;
+    return in;
+}
+
+void Form1::showStartFileAhead(const QString& path, bool upright, QSize screen, qreal dpr) {
+    static QString begunPath;
+    static bool begunUpright = true;
+    static QSize begunScreen;
+    static qreal begunDpr = 0;
+    if (path == begunPath && upright == begunUpright && screen == begunScreen && dpr == begunDpr)
+        return;
+    begunPath = path;
+    begunUpright = upright;
+    begunScreen = screen;
+    begunDpr = dpr;
+    const std::optional<bb::FitInput> room = startRoom(screen);
+    if (!room)
+        return;
+    bb::PictureOptions options;
+    options.upright = upright;
+    // The plan is LoadPic's for a file shown with `Check2` and `Fit` ticked, on the header's
+    // size as BildgroesseLesen finds it; a header without a size is left to the window.
+    bb::startDecodeAhead(path, options, [path, options, in = *room, dpr]() -> std::optional<QSize> {
+        const bb::PhotoProbe photo = bb::probePhoto(path, options);
+        if (!photo.probe.sizeFound || photo.width() <= 0 || photo.height() <= 0)
+            return std::nullopt;
+        bb::FitInput fit = in;
+        fit.bildbreite = photo.width();
+        fit.bildhoehe = photo.height();
+        return bb::PictureViewer::framePlan(fit, dpr).target;
+    });
+}
 
 void Form1::Form_Load() {
     if (m_loaded)

@@ -3,6 +3,7 @@
 
 #include "core/nameparts.h"
 #include "core/statusline.h"
+#include "imaging/aheaddecode.h"
 #include "imaging/pictureloader.h"
 #include "platform/fileservice.h"
 #include "ui/common/photoprobe.h"
@@ -29,6 +30,11 @@ QSize insideOf(QSize box) {
     return innerSize(box, PictureBox::kBorder);
 }
 
+bool sameRoom(const FitInput& a, const FitInput& b) {
+    return a.anzeigebreite == b.anzeigebreite && a.anzeigehoehe == b.anzeigehoehe && a.fw == b.fw &&
+           a.fh == b.fh && a.opentop == b.opentop;
+}
+
 } // namespace
 
 PictureViewer::PictureViewer(ViewerState& viewer, const Controls& controls, Room room,
@@ -45,7 +51,9 @@ PictureViewer::PictureViewer(ViewerState& viewer, const Controls& controls, Room
 
 // The hourglass belongs to the application; it goes with the viewer, so a window that goes does
 // not leave it standing.
-PictureViewer::~PictureViewer() = default;
+PictureViewer::~PictureViewer() {
+    forgetDecodeAhead(); // the start file's decode, had nobody taken it, is not wanted now
+}
 
 void PictureViewer::readHeaderSize(const QString& path) {
     applyPhotoProbe(probePhoto(path, m_options), m_viewer, *m_c.Infos);
@@ -81,18 +89,24 @@ PictureViewer::DecodePlan PictureViewer::decodePlan(const QString& pfad, qint64 
         in.fitTicked = m_c.Fit->isChecked();
         if (in.bildbreite <= 0 || in.bildhoehe <= 0)
             in.decodedSize = pictureFacts(pfad, m_options).upright();
-        plan.fit = fitFrame(in);
-        plan.forFrame = true;
-        plan.decode = true;
-        // A stretched frame shows the picture at its inner size: decoded straight to it.
-        if (plan.fit.stretch)
-            plan.target = devicePixels(insideOf(QSize(plan.fit.frameWidth, plan.fit.frameHeight)));
+        plan = framePlan(in, m_c.Open->devicePixelRatioF());
     } else if (m_c.Check1->isChecked()) {
         const double aspect = hoehe > 0 ? double(breite) / double(hoehe) : 0;
         const QSize preview = aspect != 0 ? previewBox(aspect) : kPreviewDesignSize;
         plan.decode = true;
         plan.target = devicePixels(insideOf(preview));
     }
+    return plan;
+}
+
+PictureViewer::DecodePlan PictureViewer::framePlan(const FitInput& in, qreal dpr) {
+    DecodePlan plan;
+    plan.fit = fitFrame(in);
+    plan.forFrame = true;
+    plan.decode = true;
+    // A stretched frame shows the picture at its inner size: decoded straight to it.
+    if (plan.fit.stretch)
+        plan.target = insideOf(QSize(plan.fit.frameWidth, plan.fit.frameHeight)) * dpr;
     return plan;
 }
 
@@ -112,6 +126,15 @@ void PictureViewer::windowResized() {
     // The frame's picture (or the one on its way) is fitted anew once the size settles; what
     // is on its way at the old size is not wanted.
     if (m_c.Open->hasPicture() || (m_pending && m_shown.forFrame)) {
+        // A resize that leaves the room as it was (the first showing brings the size set before
+        // it) would fit the picture just as it is fitted: it stays, and so does its decode; the
+        // frame the layout gave the whole room takes its fitted size again.
+        if (sameRoom(m_room(), m_shown.room) && m_c.Open->devicePixelRatioF() == m_shown.dpr) {
+            m_viewer.bildbreite = m_shown.breite;
+            m_viewer.bildhoehe = m_shown.hoehe;
+            m_c.Open->resize(m_shown.openSize);
+            return;
+        }
         m_c.Fit->hide();
         if (m_pending) {
             m_decoder.dropRequest();
@@ -193,7 +216,14 @@ void PictureViewer::load() {
         m_c.Image1->resize(previewBox(aspect));
     }
 
-    m_shown = {pfad, aspect, plan.forFrame};
+    m_shown = {pfad,
+               aspect,
+               plan.forFrame,
+               room,
+               m_c.Open->devicePixelRatioF(),
+               m_viewer.bildbreite,
+               m_viewer.bildhoehe,
+               m_c.Open->size()};
     if (!plan.decode) {
         showPicture(QImage());
         return;
@@ -228,6 +258,7 @@ void PictureViewer::showPicture(const QImage& decoded) {
             undecodable = true;
         } else {
             m_c.Open->setPicture(decoded);
+            m_shown.openSize = m_c.Open->size();
             const QSize shown = insideOf(m_c.Open->size());
             aspect = shownAspect(aspect, shown.width(), shown.height());
             m_c.Infos->setText(m_c.Infos->text() +

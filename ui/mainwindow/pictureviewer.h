@@ -79,13 +79,6 @@ public:
     // is decoded too then, so a step back shows at once.
     static constexpr int kStepPauseMs = 250;
 
-signals:
-    // A file is shown: its name, with extension and without folder, for the name field.
-    void nameShown(const QString& fileName);
-    // load()'s work is complete: the picture (or the lack of one) is on screen.
-    void pictureShown();
-
-private:
     // What load() decodes for a picture whose header gave `breite` × `hoehe` pixels: the frame's
     // fit and the size to decode at (invalid: its own size); decode false when no box shows it.
     struct DecodePlan {
@@ -94,6 +87,17 @@ private:
         bool forFrame = false;
         bool decode = false;
     };
+    // The plan for the frame `Open` with its fit input complete, at `dpr` device pixels a pixel
+    // (the start file's decode ahead uses it before the window exists).
+    static DecodePlan framePlan(const FitInput& in, qreal dpr);
+
+signals:
+    // A file is shown: its name, with extension and without folder, for the name field.
+    void nameShown(const QString& fileName);
+    // load()'s work is complete: the picture (or the lack of one) is on screen.
+    void pictureShown();
+
+private:
     DecodePlan decodePlan(const QString& pfad, qint64 breite, qint64 hoehe) const;
     void pictureDecoded(quint64 ticket, const QImage& image);
     void showPicture(const QImage& decoded);
@@ -118,6 +122,12 @@ private:
         QString path;
         double aspect = 0; // the header's, 0 when it gave none
         bool forFrame = false;
+        // What it was fitted to: the window's room and density, and the header's size.
+        FitInput room;
+        qreal dpr = 1;
+        qint64 breite = 0;
+        qint64 hoehe = 0;
+        QSize openSize; // the frame as the fit (or the picture's own size) left it
     };
     ShownPicture m_shown;
     quint64 m_ticket = 0;

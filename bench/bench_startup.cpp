@@ -252,9 +252,13 @@ void report(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max_ms"] = s.max;
 }
 
+bool installed(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // What a user sees, from the screen: `bildbetrachter FOTO.jpg` (6000 x 4000) to the window and
-// to the photo on screen, against the one-label program's window and feh's photo when feh is
-// there, the programs taking turns.
+// to the photo on screen, against the one-label program's window and against feh and qimgv, each
+// to its window and its photo, when they are installed; the programs take turns.
 void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
     ScreenGrab screen;
     if (!screen.ok()) {
@@ -262,8 +266,15 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
         return;
     }
     const std::string photo = (bigPhotoFolder() + QStringLiteral("/bild.jpg")).toStdString();
-    const bool feh = std::system("command -v feh >/dev/null 2>&1") == 0;
-    std::vector<double> window, shown, label, fehShown, windowRatio, photoRatio;
+    struct Viewer {
+        const char* name;
+        std::vector<double> window, photo, photoRatio;
+    };
+    std::vector<Viewer> others;
+    for (const char* name : {"feh", "qimgv"})
+        if (installed(name))
+            others.push_back({name, {}, {}, {}});
+    std::vector<double> window, shown, label, windowRatio;
     for (auto _ : state) {
         const ScreenGrab::Times a = screen.run({g_program, photo}, true);
         const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
@@ -275,23 +286,29 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
         shown.push_back(a.photoNs);
         label.push_back(b.windowNs);
         windowRatio.push_back(a.windowNs / b.windowNs);
-        if (feh) {
-            const ScreenGrab::Times c = screen.run({"feh", photo}, true);
-            if (c.photoNs > 0) {
-                fehShown.push_back(c.photoNs);
-                photoRatio.push_back(a.photoNs / c.photoNs);
-            }
+        for (Viewer& v : others) {
+            const ScreenGrab::Times c = screen.run({v.name, photo}, true);
+            if (c.photoNs <= 0)
+                continue;
+            v.window.push_back(c.windowNs);
+            v.photo.push_back(c.photoNs);
+            v.photoRatio.push_back(a.photoNs / c.photoNs);
         }
         state.SetIterationTime(a.photoNs / 1e9);
     }
     report(state, "window", window);
-    report(state, "photo", shown);
     report(state, "label", label);
     state.counters["window_ratio"] = median(windowRatio);
-    if (!fehShown.empty()) {
-        report(state, "feh", fehShown);
-        state.counters["photo_ratio_feh"] = median(photoRatio);
+    report(state, "photo", shown);
+    for (const Viewer& v : others) {
+        if (v.photo.empty())
+            continue;
+        report(state, std::string(v.name) + "_window", v.window);
+        report(state, std::string(v.name) + "_photo", v.photo);
+        state.counters[std::string("photo_ratio_") + v.name] = median(v.photoRatio);
     }
+    if (!screen.sharedMemory())
+        state.SetLabel("grabs without XShm");
 }
 BENCHMARK(BM_Screen_StartToWindowAndPhoto)
     ->Unit(benchmark::kMillisecond)
@@ -343,6 +360,31 @@ void BM_Memory_ShowBigPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_Memory_ShowBigPhoto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// qimgv greets a new user with a notice over the photo, and a newer version with its news: its
+// settings say it has run before, as this very version.
+void quietQimgv() {
+    QDir().mkpath(scratch().filePath(QStringLiteral("config/qimgv")));
+    QFile conf(scratch().filePath(QStringLiteral("config/qimgv/qimgv.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return;
+    // "1.0.2-2" from the package gives 1, 0 and 2.
+    std::FILE* version = popen("dpkg-query -W -f='${Version}' qimgv 2>/dev/null", "r");
+    char text[64] = {};
+    if (version) {
+        if (!std::fgets(text, sizeof text, version))
+            text[0] = 0;
+        pclose(version);
+    }
+    int major = 0, minor = 0, micro = 0;
+    std::sscanf(text, "%d.%d.%d", &major, &minor, &micro);
+    conf.write(QStringLiteral("[General]\nfirstRun=false\nlastVerMajor=%1\nlastVerMinor=%2\n"
+                              "lastVerMicro=%3\n")
+                   .arg(major)
+                   .arg(minor)
+                   .arg(micro)
+                   .toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -354,11 +396,17 @@ int main(int argc, char* argv[]) {
     // The program as a new user starts it: settings and state of its own.
     setenv("XDG_CONFIG_HOME", scratch().filePath(QStringLiteral("config")).toLocal8Bit(), 1);
     setenv("XDG_STATE_HOME", scratch().filePath(QStringLiteral("state")).toLocal8Bit(), 1);
+    setenv("XDG_CACHE_HOME", scratch().filePath(QStringLiteral("cache")).toLocal8Bit(), 1);
+    setenv("XDG_DATA_HOME", scratch().filePath(QStringLiteral("data")).toLocal8Bit(), 1);
+    quietQimgv();
     XServer xserver;
-    if (!xserver.start()) {
+    if (!xserver.start(true)) {
         std::fprintf(stderr, "bench_startup: no X display and no Xvfb to start\n");
         return 1;
     }
+    // Windows are framed and mapped as on a desktop, so the window manager must be up first.
+    if (xserver.windowManagerStarted() && !ScreenGrab().waitForWindowManager())
+        std::fprintf(stderr, "bench_startup: the window manager did not come up\n");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,11 +4,15 @@
 // screen, "photo" the first with more distinct colours than any interface has.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -29,12 +33,46 @@ public:
         m_width = a.width;
         m_height = a.height;
         m_seen.assign(size_t(1) << 24 >> 6, 0);
+        attachSharedImage(a);
     }
     ~ScreenGrab() {
-        if (m_display)
-            XCloseDisplay(m_display);
+        if (!m_display)
+            return;
+        if (m_shared) {
+            XShmDetach(m_display, &m_segment);
+            XDestroyImage(m_shared);
+            shmdt(m_segment.shmaddr);
+        }
+        XCloseDisplay(m_display);
     }
+    ScreenGrab(const ScreenGrab&) = delete;
+    ScreenGrab& operator=(const ScreenGrab&) = delete;
+
     bool ok() const { return m_display != nullptr; }
+    // Whether the grabs go through the shared-memory extension (else one XGetImage each).
+    bool sharedMemory() const { return m_shared != nullptr; }
+
+    // Waits up to `limitMs` for a window manager to announce itself on the root window.
+    bool waitForWindowManager(double limitMs = 5000) {
+        const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+        const double start = nowNs();
+        while (nowNs() - start < limitMs * 1e6) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found =
+                XGetWindowProperty(m_display, m_root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &items, &after, &data) == Success &&
+                items == 1;
+            if (data)
+                XFree(data);
+            if (found)
+                return true;
+            pause(20e6);
+        }
+        return false;
+    }
 
     struct Times {
         double windowNs = -1;
@@ -42,10 +80,13 @@ public:
     };
 
     // Starts `argv`, grabs until the photo is shown (or only the window when `photo` is false)
-    // or `limitMs` passed, then ends the program and waits for it.
+    // or `limitMs` passed, then ends the program and waits for it and for its window to leave
+    // the screen.
     Times run(const std::vector<std::string>& args, bool photo, double limitMs = 5000) {
         Times t;
-        std::vector<unsigned char> empty = grab();
+        if (!grab())
+            return t;
+        const std::vector<unsigned char> empty(m_pixels, m_pixels + frameBytes());
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -54,12 +95,18 @@ public:
         pid_t pid = 0;
         if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
             return t;
+        double next = start;
         while (nowNs() - start < limitMs * 1e6) {
-            const std::vector<unsigned char> now = grab();
+            // One grab every kPeriodNs at most: grabbing without pause would take the X server
+            // from the program it is watching.
+            pause(next - nowNs());
+            next = nowNs() + kPeriodNs;
+            if (!grab())
+                break;
             const double at = nowNs() - start;
-            if (t.windowNs < 0 && now != empty)
+            if (t.windowNs < 0 && std::memcmp(m_pixels, empty.data(), empty.size()) != 0)
                 t.windowNs = at;
-            if (t.windowNs >= 0 && (!photo || distinctColours(now) > kPhotoColours)) {
+            if (t.windowNs >= 0 && (!photo || distinctColours() > kPhotoColours)) {
                 if (photo)
                     t.photoNs = at;
                 break;
@@ -68,6 +115,11 @@ public:
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
+        // The next program starts on the empty screen again.
+        const double gone = nowNs();
+        while (nowNs() - gone < 2e9 && grab() &&
+               std::memcmp(m_pixels, empty.data(), empty.size()) != 0)
+            pause(5e6);
         return t;
     }
 
@@ -75,6 +127,7 @@ private:
     // Counted over every second pixel of every second line: an interface stays far below, a
     // photo fitted to a few hundred pixels each way far above.
     static constexpr int kPhotoColours = 5000;
+    static constexpr double kPeriodNs = 2.5e6;
 
     static double nowNs() {
         timespec t{};
@@ -82,24 +135,67 @@ private:
         return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
     }
 
-    std::vector<unsigned char> grab() {
+    static void pause(double ns) {
+        if (ns <= 0)
+            return;
+        const timespec t{time_t(ns / 1e9), long(ns - double(time_t(ns / 1e9)) * 1e9)};
+        nanosleep(&t, nullptr);
+    }
+
+    size_t frameBytes() const { return size_t(m_stride) * size_t(m_height); }
+
+    // The root window into one shared segment, grabbed by the server without a copy through the
+    // socket; without the extension (a remote display) every grab is an XGetImage.
+    void attachSharedImage(const XWindowAttributes& a) {
+        int major = 0, minor = 0;
+        Bool pixmaps = False;
+        if (!XShmQueryVersion(m_display, &major, &minor, &pixmaps))
+            return;
+        m_shared = XShmCreateImage(m_display, a.visual, unsigned(a.depth), ZPixmap, nullptr,
+                                   &m_segment, unsigned(m_width), unsigned(m_height));
+        if (!m_shared)
+            return;
+        m_segment.shmid = shmget(IPC_PRIVATE, size_t(m_shared->bytes_per_line) * size_t(m_height),
+                                 IPC_CREAT | 0600);
+        void* at = m_segment.shmid >= 0 ? shmat(m_segment.shmid, nullptr, 0) : (void*)-1;
+        if (at == (void*)-1) {
+            XDestroyImage(m_shared);
+            m_shared = nullptr;
+            return;
+        }
+        m_segment.shmaddr = m_shared->data = static_cast<char*>(at);
+        m_segment.readOnly = False;
+        XShmAttach(m_display, &m_segment);
+        XSync(m_display, False);
+        // Marked for removal now: it goes when both sides have let go, even after a crash.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+    }
+
+    // The screen now, at m_pixels.
+    bool grab() {
+        if (m_shared) {
+            if (!XShmGetImage(m_display, m_root, m_shared, 0, 0, AllPlanes))
+                return false;
+            m_pixels = reinterpret_cast<const unsigned char*>(m_shared->data);
+            m_stride = m_shared->bytes_per_line;
+            return true;
+        }
         XImage* image = XGetImage(m_display, m_root, 0, 0, unsigned(m_width), unsigned(m_height),
                                   AllPlanes, ZPixmap);
         if (!image)
-            return {};
-        std::vector<unsigned char> pixels(size_t(image->bytes_per_line) * size_t(m_height));
-        std::memcpy(pixels.data(), image->data, pixels.size());
+            return false;
         m_stride = image->bytes_per_line;
+        m_copy.assign(image->data, image->data + frameBytes());
+        m_pixels = m_copy.data();
         XDestroyImage(image);
-        return pixels;
+        return true;
     }
 
-    int distinctColours(const std::vector<unsigned char>& pixels) {
+    int distinctColours() {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         int n = 0;
         for (int y = 0; y < m_height; y += 2) {
-            const auto* line =
-                reinterpret_cast<const unsigned*>(pixels.data() + size_t(y) * m_stride);
+            const auto* line = reinterpret_cast<const unsigned*>(m_pixels + size_t(y) * m_stride);
             for (int x = 0; x < m_width; x += 2) {
                 const unsigned c = line[x] & 0xffffff;
                 unsigned long long& word = m_seen[c >> 6];
@@ -118,5 +214,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;
+    XImage* m_shared = nullptr;
+    XShmSegmentInfo m_segment{};
+    std::vector<unsigned char> m_copy;
+    const unsigned char* m_pixels = nullptr;
     std::vector<unsigned long long> m_seen;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A display of our own when the caller has none, so the benchmarked windows are real X windows.
+// A display of our own when the caller has none, so the benchmarked windows are real X windows;
+// on request with a window manager on it (openbox), which frames and maps them as a desktop does.
 
 #include <QtGlobal>
 
@@ -21,17 +22,19 @@ class XServer {
 public:
     XServer() = default;
     ~XServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        for (pid_t pid : {m_windowManager, m_pid})
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
     }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     // True when a display is there: the caller's, or an Xvfb of 1280 × 1024 started here, whose
-    // number DISPLAY then names.
-    bool start() {
+    // number DISPLAY then names. `windowManager`: openbox is started on our own Xvfb too, when
+    // installed; windowManagerStarted() tells whether it was (the caller waits for it to be up).
+    bool start(bool windowManager = false) {
         if (qEnvironmentVariableIsSet("DISPLAY"))
             return true;
         int fds[2];
@@ -59,9 +62,29 @@ public:
         if (display.empty())
             return false;
         setenv("DISPLAY", (":" + display).c_str(), 1);
+        if (windowManager)
+            startWindowManager();
         return true;
     }
 
+    bool windowManagerStarted() const { return m_windowManager > 0; }
+
 private:
+    void startWindowManager() {
+        std::vector<std::string> args{"openbox", "--sm-disable"};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // It complains of the Debian menu it does not find.
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_windowManager, "openbox", &actions, nullptr, argv.data(), environ) != 0)
+            m_windowManager = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
     pid_t m_pid = -1;
+    pid_t m_windowManager = -1;
 };

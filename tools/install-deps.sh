@@ -19,10 +19,13 @@ pkgs+=(qt6-svg-dev lintian)
 pkgs+=(qt6-translations-l10n)
 # make format-check
 pkgs+=(clang-format git)
+# The start-up benchmark's screen probe: the X server's root window through shared memory.
+pkgs+=(libx11-dev libxext-dev)
 [ "${1:-}" = "--fuzz" ] && pkgs+=(clang)
 # exiftool: the listing and batch rename benchmarks' outside baseline;
-# feh: the start-up benchmark's outside baseline for a photo on screen.
-[ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl feh)
+# feh, qimgv: the start-up benchmark's outside baselines for a photo on screen; openbox: the
+# window manager on the benchmark's own X server, so windows are mapped as on a desktop.
+[ "${1:-}" = "--bench" ] && pkgs+=(libimage-exiftool-perl feh qimgv openbox)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/photoformats.h"
 
-#include "imaging/heif/heifimageplugin.h"
-#include "imaging/raw/rawimageplugin.h"
+#include "imaging/photocodecs.h"
 
 #include "platform/filereaders.h"
 
@@ -62,17 +61,20 @@ QSize photoProbeSize(QIODevice* device, const QString& extension) {
         return {};
     const QByteArray head = device->peek(64);
     const QString e = extension.toLower();
-    if (heif::looksLikeHeif(head) || (isHeifExtension(e) && head.mid(4, 4) == "ftyp")) {
-        const heif::HeifFacts f = heif::heifFacts(device);
+    const bool heif = looksLikeHeifStill(head) || (isHeifExtension(e) && head.mid(4, 4) == "ftyp");
+    if (!heif && !raw::looksLikeRaw(head) && !isCameraRawExtension(e))
+        return {};
+    const PhotoCodecs* codecs = photoCodecs();
+    if (!codecs)
+        return {};
+    if (heif) {
+        const heif::HeifFacts f = codecs->heifFacts(device);
         return f.readable ? f.size : QSize();
     }
-    if (raw::looksLikeRaw(head) || isCameraRawExtension(e)) {
-        const qint64 at = device->pos();
-        const raw::RawFacts f = raw::rawFacts(device->readAll());
-        device->seek(at);
-        return f.readable ? f.size : QSize();
-    }
-    return {};
+    const qint64 at = device->pos();
+    const raw::RawFacts f = codecs->rawFactsOfBytes(device->readAll());
+    device->seek(at);
+    return f.readable ? f.size : QSize();
 }
 
 QSize photoProbeSize(const QString& path) {
@@ -81,9 +83,10 @@ QSize photoProbeSize(const QString& path) {
         return {};
     const QString e = QFileInfo(path).suffix();
     const QByteArray head = file.peek(64);
-    if (!heif::looksLikeHeif(head) && (raw::looksLikeRaw(head) || isCameraRawExtension(e))) {
+    if (!looksLikeHeifStill(head) && (raw::looksLikeRaw(head) || isCameraRawExtension(e))) {
         // LibRaw reads the parts it needs from the file itself, not the whole RAW file.
-        const raw::RawFacts f = raw::rawFacts(path);
+        const PhotoCodecs* codecs = photoCodecs();
+        const raw::RawFacts f = codecs ? codecs->rawFactsOfFile(path) : raw::RawFacts();
         return f.readable ? f.size : QSize();
     }
     return photoProbeSize(&file, e);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/pictureloader.h"
 
-#include "imaging/heif/heifimageplugin.h"
+#include "imaging/photocodecs.h"
 #include "imaging/photoformats.h"
-#include "imaging/raw/rawimageplugin.h"
 
 #include "platform/filereaders.h"
 
@@ -157,7 +156,7 @@ bool isWebp(const QByteArray& b) {
 QByteArray formatFor(const DecodeHeader& header, const QByteArray& head, const QString& extension) {
     if (const char* format = qtFormat(header.format))
         return format;
-    if (heif::looksLikeHeif(head))
+    if (looksLikeHeifStill(head))
         return "heif";
     if (raw::looksLikeRaw(head))
         return "raw";

@@ -16,6 +16,7 @@ DESTDIR="$stage" cmake --install "$build" >/dev/null
 sizes=(16 22 24 32 48 64 128 256)
 doc="$prefix/share/doc/bildbetrachter"
 expected=("$prefix/bin/bildbetrachter"
+  "$prefix/lib/bildbetrachter/codecs/libbildbetrachter-photos.so"
   "$prefix/share/applications/$id.desktop"
   "$prefix/share/metainfo/$id.metainfo.xml"
   "$prefix/share/man/man1/bildbetrachter.1.gz"

@@ -486,19 +486,3 @@ bool HeifHandler::supportsOption(ImageOption option) const {
 }
 
 } // namespace bb::heif
-
-QImageIOPlugin::Capabilities HeifImagePlugin::capabilities(QIODevice* device,
-                                                           const QByteArray& format) const {
-    if (format == bb::heif::kFormat)
-        return CanRead;
-    if (!format.isEmpty() || !device || !device->isReadable())
-        return {};
-    return bb::heif::HeifHandler::canRead(device) ? CanRead : Capabilities();
-}
-
-QImageIOHandler* HeifImagePlugin::create(QIODevice* device, const QByteArray& format) const {
-    auto* handler = new bb::heif::HeifHandler;
-    handler->setDevice(device);
-    handler->setFormat(format.isEmpty() ? bb::heif::kFormat : format);
-    return handler;
-}

@@ -58,7 +58,8 @@ private:
 
 } // namespace bb::heif
 
-// Linked statically; imported with Q_IMPORT_PLUGIN(HeifImagePlugin).
+// Linked statically and imported with Q_IMPORT_PLUGIN(HeifImagePlugin); its handlers come from
+// the photo module (imaging/photocodecs.h), loaded on the first HEIF file.
 class HeifImagePlugin : public QImageIOPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "heif.json")

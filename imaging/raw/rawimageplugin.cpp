@@ -271,18 +271,6 @@ bool cr3Sound(QIODevice* device) {
 
 } // namespace
 
-bool looksLikeRaw(const QByteArray& h) {
-    if (h.size() < 16)
-        return false;
-    return h.mid(6, 8) == "HEAPCCDR"                                               // Canon CRW
-           || (h.mid(4, 4) == "ftyp" && h.mid(8, 4) == "crx ")                     // Canon CR3
-           || h.startsWith("FUJIFILMCCD-RAW")                                      // Fujifilm RAF
-           || h.startsWith(QByteArrayLiteral("\0MRM"))                             // Minolta MRW
-           || h.startsWith("FOVb")                                                 // Sigma X3F
-           || h.startsWith("IIRO") || h.startsWith("IIRS") || h.startsWith("MMOR") // Olympus
-           || h.startsWith(QByteArrayLiteral("IIU\0"));                            // Panasonic RW2
-}
-
 RawFacts rawFacts(const QString& path) {
     QFile file;
     if (!openOrdinaryFile(path, file) || (isCr3(file.peek(16)) && !cr3Sound(&file)))
@@ -455,19 +443,3 @@ bool RawHandler::supportsOption(ImageOption option) const {
 }
 
 } // namespace bb::raw
-
-QImageIOPlugin::Capabilities RawImagePlugin::capabilities(QIODevice* device,
-                                                          const QByteArray& format) const {
-    if (format == bb::raw::kFormat)
-        return CanRead;
-    if (!format.isEmpty() || !device || !device->isReadable())
-        return {};
-    return bb::raw::RawHandler::canRead(device) ? CanRead : Capabilities();
-}
-
-QImageIOHandler* RawImagePlugin::create(QIODevice* device, const QByteArray& format) const {
-    auto* handler = new bb::raw::RawHandler;
-    handler->setDevice(device);
-    handler->setFormat(format.isEmpty() ? bb::raw::kFormat : format);
-    return handler;
-}

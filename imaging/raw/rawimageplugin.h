@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QSize>
@@ -30,7 +31,18 @@ struct RawFacts {
 // Whether the first bytes are those of a RAW type LibRaw reads that is no TIFF (Canon CRW and
 // CR3, Fujifilm RAF, Minolta MRW, Sigma X3F, Olympus ORF, Panasonic RW2). TIFF-based RAW files
 // (DNG, NEF, CR2, KDC, …) are told by the name's extension: the loader asks for "raw" itself.
-bool looksLikeRaw(const QByteArray& head);
+inline bool looksLikeRaw(const QByteArray& h) {
+    if (h.size() < 16)
+        return false;
+    return h.mid(6, 8) == "HEAPCCDR"                                               // Canon CRW
+           || (h.mid(4, 4) == "ftyp" && h.mid(8, 4) == "crx ")                     // Canon CR3
+           || h.startsWith("FUJIFILMCCD-RAW")                                      // Fujifilm RAF
+           || h.startsWith(QByteArrayLiteral("\0MRM"))                             // Minolta MRW
+           || h.startsWith("FOVb")                                                 // Sigma X3F
+           || h.startsWith("IIRO") || h.startsWith("IIRS") || h.startsWith("MMOR") // Olympus
+           || h.startsWith(QByteArrayLiteral("IIU\0"));                            // Panasonic RW2
+}
+
 // The facts from a file on disk (LibRaw reads only what it needs) or from a whole file's bytes.
 RawFacts rawFacts(const QString& path);
 RawFacts rawFacts(const QByteArray& file);
@@ -68,7 +80,8 @@ private:
 
 } // namespace bb::raw
 
-// Linked statically; imported with Q_IMPORT_PLUGIN(RawImagePlugin).
+// Linked statically and imported with Q_IMPORT_PLUGIN(RawImagePlugin); its handlers come from
+// the photo module (imaging/photocodecs.h), loaded on the first RAW file.
 class RawImagePlugin : public QImageIOPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "raw.json")

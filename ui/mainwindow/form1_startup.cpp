@@ -123,7 +123,14 @@ void Form1::Form_Load() {
 }
 
 void Form1::listStartFolder(const QString& folder) {
+    // The folder list goes to the start folder before its drive is chosen: choosing the drive
+    // then finds the list on that drive and does not read the drive's top folder on the way. A
+    // start folder that cannot be entered takes the design's order, and its error.
+    bool there = false;
+    runStartupStep([&] { there = Dir1->setPath(folder); });
     runStartupStep([&] { Drive1->setDrive(folder); });
+    if (there)
+        return;
     runStartupStep([&] {
         if (!Dir1->setPath(folder))
             throw bb::RuntimeError::fromNumber(bb::RuntimeError::PathNotFound);

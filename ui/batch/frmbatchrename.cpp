@@ -122,11 +122,11 @@ void frmBatchrename::createControls() {
                           indexed("Nameformat", 2), 120, 960, 1455, 195);
     Textvon = place(new QLabel(QStringLiteral("von"), frname), QStringLiteral("Textvon"), 120, 1370,
                     375, 255);
-    ZeichenVon = place(new QLineEdit(QStringLiteral("1"), frname), QStringLiteral("ZeichenVon"),
-                       480, 1320, 375, 285);
+    ZeichenVon = place(new QLineEdit(designZeichenVon(), frname), QStringLiteral("ZeichenVon"), 480,
+                       1320, 375, 285);
     Textbis = place(new QLabel(QStringLiteral("bis"), frname), QStringLiteral("Textbis"), 960, 1370,
                     375, 255);
-    Zeichenbis = place(new QLineEdit(QStringLiteral("50"), frname), QStringLiteral("Zeichenbis"),
+    Zeichenbis = place(new QLineEdit(designZeichenbis(), frname), QStringLiteral("Zeichenbis"),
                        1200, 1320, 375, 285);
     NameTrennzeichen = place(new QCheckBox(QStringLiteral("Leerschlag"), frname),
                              QStringLiteral("NameTrennzeichen"), 120, 1680, 1455, 255);

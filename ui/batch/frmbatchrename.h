@@ -38,6 +38,10 @@ public:
                    QWidget* parent);
     ~frmBatchrename() override;
 
+    // The name range ("von", "bis") as the dialog is made: what a dialog not made yet holds.
+    static QString designZeichenVon() { return QStringLiteral("1"); }
+    static QString designZeichenbis() { return QStringLiteral("50"); }
+
     // The options as the controls stand.
     bb::BatchOptions options() const;
     // True once "Abbrechen" or the close button ended the dialog.

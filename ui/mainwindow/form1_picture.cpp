@@ -15,11 +15,13 @@
 #include <utility>
 
 // The character range of a name part is the batch dialog's; reading it makes the dialog.
+// A dialog not made yet holds its design values: the first file shown at start-up does not make
+// the hidden dialog for them.
 QString Form1::zeichenVon() {
-    return batchDialog()->ZeichenVon->text();
+    return m_batchDialog ? m_batchDialog->ZeichenVon->text() : frmBatchrename::designZeichenVon();
 }
 QString Form1::zeichenBis() {
-    return batchDialog()->Zeichenbis->text();
+    return m_batchDialog ? m_batchDialog->Zeichenbis->text() : frmBatchrename::designZeichenbis();
 }
 
 QString Form1::DateinamenTeil(QString& pfadtext, const QString& teilwahl) {

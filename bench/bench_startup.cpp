@@ -258,7 +258,8 @@ bool installed(const char* program) {
 
 // What a user sees, from the screen: `bildbetrachter FOTO.jpg` (6000 x 4000) to the window and
 // to the photo on screen, against the one-label program's window and against feh and qimgv, each
-// to its window and its photo, when they are installed; the programs take turns.
+// to its window and its photo, when they are installed; the programs take turns. "mapped" is the
+// window manager's frame on the screen, before the program drew its window into it.
 void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
     ScreenGrab screen;
     if (!screen.ok()) {
@@ -268,13 +269,13 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
     const std::string photo = (bigPhotoFolder() + QStringLiteral("/bild.jpg")).toStdString();
     struct Viewer {
         const char* name;
-        std::vector<double> window, photo, photoRatio;
+        std::vector<double> mapped, window, photo, photoRatio;
     };
     std::vector<Viewer> others;
     for (const char* name : {"feh", "qimgv"})
         if (installed(name))
-            others.push_back({name, {}, {}, {}});
-    std::vector<double> window, shown, label, windowRatio;
+            others.push_back({name, {}, {}, {}, {}});
+    std::vector<double> mapped, window, shown, labelMapped, label, windowRatio;
     for (auto _ : state) {
         const ScreenGrab::Times a = screen.run({g_program, photo}, true);
         const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
@@ -282,27 +283,33 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
             state.SkipWithError("a program did not show what it should");
             return;
         }
+        mapped.push_back(a.mappedNs);
         window.push_back(a.windowNs);
         shown.push_back(a.photoNs);
+        labelMapped.push_back(b.mappedNs);
         label.push_back(b.windowNs);
         windowRatio.push_back(a.windowNs / b.windowNs);
         for (Viewer& v : others) {
             const ScreenGrab::Times c = screen.run({v.name, photo}, true);
             if (c.photoNs <= 0)
                 continue;
+            v.mapped.push_back(c.mappedNs);
             v.window.push_back(c.windowNs);
             v.photo.push_back(c.photoNs);
             v.photoRatio.push_back(a.photoNs / c.photoNs);
         }
         state.SetIterationTime(a.photoNs / 1e9);
     }
+    report(state, "mapped", mapped);
     report(state, "window", window);
+    report(state, "label_mapped", labelMapped);
     report(state, "label", label);
     state.counters["window_ratio"] = median(windowRatio);
     report(state, "photo", shown);
     for (const Viewer& v : others) {
         if (v.photo.empty())
             continue;
+        report(state, std::string(v.name) + "_mapped", v.mapped);
         report(state, std::string(v.name) + "_window", v.window);
         report(state, std::string(v.name) + "_photo", v.photo);
         state.counters[std::string("photo_ratio_") + v.name] = median(v.photoRatio);
@@ -393,6 +400,9 @@ int main(int argc, char* argv[]) {
     g_probe = (dir + QStringLiteral("/startup_probe")).toStdString();
     g_baseline = (dir + QStringLiteral("/startup_baseline")).toStdString();
     g_program = (dir + QStringLiteral("/../run/bildbetrachter")).toStdString();
+    // Another build of the program to time on the screen, e.g. one of an older version.
+    if (qEnvironmentVariableIsSet("BB_STARTUP_PROGRAM"))
+        g_program = qEnvironmentVariable("BB_STARTUP_PROGRAM").toStdString();
     // The program as a new user starts it: settings and state of its own.
     setenv("XDG_CONFIG_HOME", scratch().filePath(QStringLiteral("config")).toLocal8Bit(), 1);
     setenv("XDG_STATE_HOME", scratch().filePath(QStringLiteral("state")).toLocal8Bit(), 1);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a user sees of a starting program: the X server's root window grabbed every few
-// milliseconds while the program starts. "Window" is the first grab that differs from the empty
-// screen, "photo" the first with more distinct colours than any interface has.
+// milliseconds while the program starts. "Mapped" is the first grab that differs from the empty
+// screen (with a window manager: its frame around a window not yet drawn), "window" the first in
+// which the program's own window differs from the empty screen (its first frame drawn), "photo"
+// the first with more distinct colours than any interface has.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -75,6 +77,7 @@ public:
     }
 
     struct Times {
+        double mappedNs = -1;
         double windowNs = -1;
         double photoNs = -1;
     };
@@ -96,6 +99,7 @@ public:
         if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
             return t;
         double next = start;
+        Area client;
         while (nowNs() - start < limitMs * 1e6) {
             // One grab every kPeriodNs at most: grabbing without pause would take the X server
             // from the program it is watching.
@@ -104,13 +108,24 @@ public:
             if (!grab())
                 break;
             const double at = nowNs() - start;
-            if (t.windowNs < 0 && std::memcmp(m_pixels, empty.data(), empty.size()) != 0)
-                t.windowNs = at;
-            if (t.windowNs >= 0 && (!photo || distinctColours() > kPhotoColours)) {
-                if (photo)
-                    t.photoNs = at;
+            if (t.mappedNs < 0 && std::memcmp(m_pixels, empty.data(), empty.size()) != 0)
+                t.mappedNs = at;
+            if (t.mappedNs >= 0 && t.windowNs < 0) {
+                // Without a window manager's list of windows the first change is the window.
+                if (!client.valid && !windowOf(pid, client))
+                    client = {0, 0, m_width, m_height, !m_managed};
+                if (client.valid && differs(client, empty))
+                    t.windowNs = at;
+            }
+            if (photo && t.mappedNs >= 0 && distinctColours() > kPhotoColours) {
+                // A window that does not name its process is drawn by now.
+                if (t.windowNs < 0)
+                    t.windowNs = at;
+                t.photoNs = at;
                 break;
             }
+            if (!photo && t.windowNs >= 0)
+                break;
         }
         kill(pid, SIGTERM);
         int status = 0;
@@ -124,6 +139,61 @@ public:
     }
 
 private:
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool valid = false;
+    };
+
+    // The window of process `pid` on the screen, from the window manager's list of the windows
+    // it manages (_NET_CLIENT_LIST) and their _NET_WM_PID.
+    bool windowOf(pid_t pid, Area& where) {
+        const Atom list = XInternAtom(m_display, "_NET_CLIENT_LIST", False);
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, m_root, list, 0, 1024, False, XA_WINDOW, &type, &format,
+                               &count, &after, &data) != Success)
+            return false;
+        m_managed = type == XA_WINDOW;
+        bool found = false;
+        const auto* windows = reinterpret_cast<const Window*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) {
+            unsigned char* p = nullptr;
+            unsigned long n = 0;
+            if (XGetWindowProperty(m_display, windows[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                   &format, &n, &after, &p) == Success &&
+                n == 1 && pid_t(*reinterpret_cast<const unsigned long*>(p)) == pid) {
+                Window root = 0, child = 0;
+                int x = 0, y = 0;
+                unsigned w = 0, h = 0, border = 0, depth = 0;
+                XGetGeometry(m_display, windows[i], &root, &x, &y, &w, &h, &border, &depth);
+                XTranslateCoordinates(m_display, windows[i], m_root, 0, 0, &x, &y, &child);
+                where = {x, y, int(w), int(h), true};
+                found = true;
+            }
+            if (p)
+                XFree(p);
+        }
+        if (data)
+            XFree(data);
+        return found;
+    }
+
+    // Whether the grab differs from `empty` anywhere in `r` (on the screen's part of it).
+    bool differs(const Area& r, const std::vector<unsigned char>& empty) const {
+        const int left = r.x < 0 ? 0 : r.x;
+        const int right = r.x + r.width > m_width ? m_width : r.x + r.width;
+        for (int y = r.y < 0 ? 0 : r.y; y < r.y + r.height && y < m_height; ++y) {
+            const size_t at = size_t(y) * size_t(m_stride) + size_t(left) * 4;
+            if (right > left &&
+                std::memcmp(m_pixels + at, empty.data() + at, size_t(right - left) * 4) != 0)
+                return true;
+        }
+        return false;
+    }
+
     // Counted over every second pixel of every second line: an interface stays far below, a
     // photo fitted to a few hundred pixels each way far above.
     static constexpr int kPhotoColours = 5000;
@@ -218,5 +288,6 @@ private:
     XShmSegmentInfo m_segment{};
     std::vector<unsigned char> m_copy;
     const unsigned char* m_pixels = nullptr;
+    bool m_managed = false; // a window manager lists the windows it manages
     std::vector<unsigned long long> m_seen;
 };

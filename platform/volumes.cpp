@@ -29,14 +29,17 @@ QString userName() {
 } // namespace
 
 QVector<Volume> SystemVolumes::list() const {
-    QVector<MountEntry> mounts;
+    QByteArray table;
     QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
-    if (mountInfo.open(QIODevice::ReadOnly)) {
-        // A proc file has no size; read it to its end.
-        for (const QByteArray& line : mountInfo.readAll().split('\n'))
-            if (auto m = parseMountInfoLine(line))
-                mounts.append(*m);
-    }
+    if (mountInfo.open(QIODevice::ReadOnly))
+        table = mountInfo.readAll(); // a proc file has no size; read to its end
+    const QMutexLocker lock(&m_mutex);
+    if (!table.isEmpty() && table == m_mountInfo)
+        return m_volumes;
+    QVector<MountEntry> mounts;
+    for (const QByteArray& line : table.split('\n'))
+        if (auto m = parseMountInfoLine(line))
+            mounts.append(*m);
     QVector<Volume> out;
     for (const DrivePlace& place : drivePlaces(mounts, QDir::homePath(), userName())) {
         const QStorageInfo info(place.root);
@@ -44,6 +47,8 @@ QVector<Volume> SystemVolumes::list() const {
         out.append(
             {place.root, driveLabel(place, volumeName, info.isValid() ? info.bytesTotal() : 0)});
     }
+    m_mountInfo = table;
+    m_volumes = out;
     return out;
 }
 

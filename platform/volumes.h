@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QMutex>
 #include <QString>
 #include <QVector>
 
@@ -26,6 +28,14 @@ class SystemVolumes : public Volumes {
 public:
     QVector<Volume> list() const override;
     bool isReady(const QString& root) const override;
+
+private:
+    // The last list and the mount table it was made from: while the table is the same, so are
+    // the volumes, and their names and sizes need not be asked for again (start-up and every
+    // folder change ask several times).
+    mutable QMutex m_mutex;
+    mutable QByteArray m_mountInfo;
+    mutable QVector<Volume> m_volumes;
 };
 
 // The drive a path lies on: the volume whose root is the longest leading folder of the path.

@@ -63,32 +63,39 @@ sources_loader=(imaging/pictureloader.cpp imaging/decodecost.cpp platform/filere
                 platform/runtimeerror.cpp
                 "${sources_wmf[@]}" imaging/wmf/wmfimageplugin.cpp
                 imaging/orientation.cpp imaging/photoformats.cpp
-                imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp)
+                imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp
+                imaging/photoplugins.cpp imaging/photocodecsmodule.cpp)
 seeds_loader=()
 qt_loader=(Qt6Gui libheif libraw_r libexif)
 moc_loader=(imaging/wmf/wmfimageplugin.h imaging/heif/heifimageplugin.h imaging/raw/rawimageplugin.h)
-defines_loader=(-DQT_STATICPLUGIN)
+# The HEIF and RAW decoders linked in, not loaded as the program's module (photocodecs.h).
+defines_loader=(-DQT_STATICPLUGIN -DBB_PHOTO_CODECS_LINKED)
 # The issue's limits: a decode the header rule lets through must fit in 512 MB and 2 s.
 options_loader=(-rss_limit_mb=512 -timeout=2)
 
 # The photo plugins on libheif and LibRaw, seeded with the shared corpus of real photos
 # (PHOTO_CORPUS: its folder, relative to the project's root or absolute).
-sources_heif=(imaging/heif/heifimageplugin.cpp)
+# Both plugins come in one table of the decoders (imaging/photocodecsmodule.cpp), so each target
+# links both.
+sources_photos=(imaging/heif/heifimageplugin.cpp imaging/raw/rawimageplugin.cpp
+                imaging/photoplugins.cpp imaging/photocodecsmodule.cpp
+                imaging/orientation.cpp platform/filereaders.cpp
+                platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
+                platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
+                platform/files/rename.cpp platform/files/trash.cpp platform/files/reasons.cpp
+                platform/runtimeerror.cpp)
+sources_heif=("${sources_photos[@]}")
 seeds_heif=("${PHOTO_CORPUS:-../shared/corpus/photos}")
-qt_heif=(Qt6Gui libheif)
+qt_heif=(Qt6Gui libheif libraw_r libexif)
 moc_heif=(imaging/heif/heifimageplugin.h)
-defines_heif=(-DQT_STATICPLUGIN)
+defines_heif=(-DQT_STATICPLUGIN -DBB_PHOTO_CODECS_LINKED)
 options_heif=(-rss_limit_mb=512 -timeout=2)
 
-sources_raw=(imaging/raw/rawimageplugin.cpp imaging/orientation.cpp platform/filereaders.cpp
-             platform/files/namebytes.cpp platform/files/paths.cpp platform/files/listing.cpp
-             platform/files/existence.cpp platform/files/fileinfo.cpp platform/files/filefacts.cpp
-             platform/files/rename.cpp platform/files/trash.cpp platform/files/reasons.cpp
-             platform/runtimeerror.cpp)
+sources_raw=("${sources_photos[@]}")
 seeds_raw=("${PHOTO_CORPUS:-../shared/corpus/photos}")
-qt_raw=(Qt6Gui libraw_r libexif)
+qt_raw=(Qt6Gui libheif libraw_r libexif)
 moc_raw=(imaging/raw/rawimageplugin.h)
-defines_raw=(-DQT_STATICPLUGIN)
+defines_raw=(-DQT_STATICPLUGIN -DBB_PHOTO_CODECS_LINKED)
 options_raw=(-rss_limit_mb=512 -timeout=2)
 
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"

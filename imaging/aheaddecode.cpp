@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/aheaddecode.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -105,6 +109,17 @@ void startDecodeAhead(const QString& path, const PictureOptions& options,
     ahead->path = path;
     ahead->options = options;
     ahead->plan = std::move(plan);
+    // Before the application is made, the image plugins' loader is made here and not by the
+    // decode's thread: made there, it reads the list of plugin folders while the application's
+    // construction deletes that list and makes it anew (a crash in some starts out of a hundred).
+    // A format no plugin has makes the loader read the plugins' descriptions and load none.
+    if (!QCoreApplication::instance()) {
+        QBuffer nothing;
+        QImageReader reader(&nothing, QByteArrayLiteral("bildbetrachter-none"));
+        reader.setAutoDetectImageFormat(false);
+        reader.setDecideFormatFromContent(false);
+        reader.canRead();
+    }
     slotMutex();
     slot();
     AheadThread& h = holder();

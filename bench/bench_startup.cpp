@@ -280,7 +280,9 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
         const ScreenGrab::Times a = screen.run({g_program, photo}, true);
         const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
         if (a.photoNs <= 0 || b.windowNs <= 0) {
-            state.SkipWithError("a program did not show what it should");
+            const std::string what = a.photoNs <= 0 ? "bildbetrachter showed no photo"
+                                                    : "the one-label program showed no window";
+            state.SkipWithError(what.c_str());
             return;
         }
         mapped.push_back(a.mappedNs);

@@ -275,10 +275,17 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
     for (const char* name : {"feh", "qimgv"})
         if (installed(name))
             others.push_back({name, {}, {}, {}, {}});
-    std::vector<double> mapped, window, shown, labelMapped, label, windowRatio;
+    std::vector<double> mapped, window, shown, labelMapped, label, windowRatio, bigLabel,
+        bigLabelRatio;
     for (auto _ : state) {
         const ScreenGrab::Times a = screen.run({g_program, photo}, true);
         const ScreenGrab::Times b = screen.run({g_baseline, "-", "stay"}, false);
+        // The same label in a window as large as ours: what painting that many pixels costs.
+        const ScreenGrab::Times big = screen.run({g_baseline, "-", "stay", "1280x1000"}, false);
+        if (big.windowNs > 0) {
+            bigLabel.push_back(big.windowNs);
+            bigLabelRatio.push_back(a.windowNs / big.windowNs);
+        }
         if (a.photoNs <= 0 || b.windowNs <= 0) {
             const std::string what = a.photoNs <= 0 ? "bildbetrachter showed no photo"
                                                     : "the one-label program showed no window";
@@ -307,6 +314,10 @@ void BM_Screen_StartToWindowAndPhoto(benchmark::State& state) {
     report(state, "label_mapped", labelMapped);
     report(state, "label", label);
     state.counters["window_ratio"] = median(windowRatio);
+    if (!bigLabel.empty()) {
+        report(state, "label_1280x1000", bigLabel);
+        state.counters["window_ratio_same_size"] = median(bigLabelRatio);
+    }
     report(state, "photo", shown);
     for (const Viewer& v : others) {
         if (v.photo.empty())

@@ -2,6 +2,7 @@
 // The listing file of a card's worth of folders against what the machine needs at the least for
 // the same facts (a plain readdir, statx and 20 KB header read per file), and against exiftool.
 #include "benchmain.h"
+#include "listingtrees.h"
 #include "support/fakeservices.h"
 #include "ui/mainwindow/form1.h"
 
@@ -25,55 +26,20 @@
 
 namespace {
 
-constexpr int kHeaderBytes = 20 * 1024;        // what the probe reads of a JPEG at most
-constexpr off_t kPhotoBytes = 3 * 1024 * 1024; // a photo's length; the rest is never read
+using listingtrees::fill;
+using listingtrees::kHeaderBytes;
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
 }
 
-// A photo's first 20 KB: an Exif block with a thumbnail frame header, then the main one.
-const QByteArray& photoHeader() {
-    static const QByteArray bytes = [] {
-        QByteArray b = QByteArray::fromHex("ffd8ffe1");
-        b += QByteArray(kHeaderBytes - 64, '\x11');
-        b += QByteArray::fromHex("ffc0001108007800a003012200021101031101");
-        b += QByteArray::fromHex("ffc000110807a00a2003012200021101031101");
-        b += QByteArray(kHeaderBytes - b.size(), '\x22');
-        return b;
-    }();
-    return bytes;
-}
-
-void writePhoto(const std::string& path, off_t length) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        std::abort();
-    const QByteArray& h = photoHeader();
-    const qsizetype n = std::min<qsizetype>(h.size(), qsizetype(length));
-    if (::write(fd, h.constData(), size_t(n)) != n || ::ftruncate(fd, length) != 0)
-        std::abort();
-    ::close(fd);
-}
-
-void fill(const QString& folder, int count, off_t length) {
-    const std::string base = QFile::encodeName(folder).toStdString();
-    ::mkdir(base.c_str(), 0755);
-    char name[32];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(name, sizeof name, "/DSC%05d.JPG", i);
-        writePhoto(base + name, length);
-    }
-}
-
-// 200 folders of 50 photos each.
+// 200 folders of 50 photos each and 3 in the root, as the window benchmark lists them.
 const QString& cardTree() {
     static const QString root = [] {
         const QString r = scratch().filePath("card");
         QDir().mkpath(r);
-        for (int i = 0; i < 200; ++i)
-            fill(r + QStringLiteral("/%1_Ordner").arg(i, 3, 10, QLatin1Char('0')), 50, kPhotoBytes);
+        listingtrees::cardTree(r, 3);
         return r;
     }();
     return root;
@@ -83,7 +49,7 @@ const QString& cardTree() {
 QString flatFolder(int count) {
     const QString f = scratch().filePath(QStringLiteral("flat%1").arg(count));
     if (!QFileInfo::exists(f))
-        fill(f, count, 24 * 1024);
+        fill(f, count, listingtrees::kSmallPhotoBytes);
     return f;
 }
 

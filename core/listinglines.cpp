@@ -53,16 +53,17 @@ void appendField(QString& out, const QString& text) {
 
 } // namespace
 
-QString zeitstempeltext(const std::tm& t) {
+void appendZeitstempeltext(QString& out, const std::tm& t) {
     const int year = t.tm_year + 1900;
     if (year < 0 || year > 9999) {
-        return QStringLiteral("%1.%2.%3 %4:%5:%6")
-            .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
-            .arg(year, 4, 10, QLatin1Char('0'))
-            .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_min, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_sec, 2, 10, QLatin1Char('0'));
+        out += QStringLiteral("%1.%2.%3 %4:%5:%6")
+                   .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
+                   .arg(year, 4, 10, QLatin1Char('0'))
+                   .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_min, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_sec, 2, 10, QLatin1Char('0'));
+        return;
     }
     char text[19];
     char* at = twoDigits(text, t.tm_mday);
@@ -76,7 +77,13 @@ QString zeitstempeltext(const std::tm& t) {
     at = twoDigits(at, t.tm_min);
     *at++ = ':';
     twoDigits(at, t.tm_sec);
-    return QString::fromLatin1(text, sizeof text);
+    out += QLatin1String(text, sizeof text);
+}
+
+QString zeitstempeltext(const std::tm& t) {
+    QString text;
+    appendZeitstempeltext(text, t);
+    return text;
 }
 
 QString listingFileName() {
@@ -121,6 +128,13 @@ QString listingFolderLine(const QString& folderName) {
 
 QString listingSubfolderName(const QString& folderName, const QString& fileName) {
     return folderName + QLatin1Char('/') + fileName;
+}
+
+void setListingSubfolderName(QString& field, const QString& folderName, const QString& fileName) {
+    field.resize(0);
+    field += folderName;
+    field += QLatin1Char('/');
+    field += fileName;
 }
 
 QString listingRootFileProgress(const QString& fileName) {

@@ -30,7 +30,11 @@ ProbeResult probeFile(const QString& path) {
 ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& facts) {
     // The whole path, as the picture display probes it: a name without a dot takes its
     // extension from the path.
-    const QString ext = probeExtension(folder.path() + name, folderSeparator());
+    return probeFile(folder, name, probeExtension(folder.path() + name, folderSeparator()), facts);
+}
+
+ProbeResult probeFile(const OpenFolder& folder, const QString& name, const QString& ext,
+                      FileFacts& facts) {
     // The most the probe reads of this kind; a shorter file gives what it has.
     const int want = probeReadSize(ext);
     alignas(64) char buffer[kMaxProbeBytes];

@@ -23,6 +23,9 @@ ProbeResult probeFile(const QString& path);
 // The same for the entry `name` of a folder held open; `facts` gets its times and length from the
 // same open, so that the name is looked up once.
 ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& facts);
+// The same with its `dateityp` known: probeExtension() of the folder's path and `name`.
+ProbeResult probeFile(const OpenFolder& folder, const QString& name, const QString& ext,
+                      FileFacts& facts);
 
 // What a probe found, kept as the windows keep it: the kind in `dateityp`, a size found in
 // `bildbreite` x `bildhoehe` (without one they keep the sizes they had), the suffix appended to

@@ -14,15 +14,17 @@
 #include "widgets/waitcursor.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 namespace bb {
 
 namespace {
 
-QString timeText(qint64 secondsSinceEpoch) {
+// The Zeitstempeltext of a file time in place of what `text` held.
+void setTimeText(QString& text, qint64 secondsSinceEpoch) {
+    text.resize(0);
     std::tm local{};
-    return localTimeOf(secondsSinceEpoch, local) ? zeitstempeltext(local) : QString();
+    if (localTimeOf(secondsSinceEpoch, local))
+        appendZeitstempeltext(text, local);
 }
 
 } // namespace
@@ -40,45 +42,52 @@ void ListingRun::run(const QString& folder) {
         m_root += folderSeparator();
     m_painted = false;
 
-    // The root listing is taken before the listing file is opened.
-    const QStringList rootFiles = listMatches(m_root + QStringLiteral("*.*"));
+    // The root is read once, before the listing file is opened: its files, and every entry
+    // with the folder bit from the listing's own knowledge of it (links count as what they
+    // point to), so that a root of 100,000 files is neither read nor asked again.
+    std::vector<bool> isFolder;
+    const QStringList entries = listWithFolders(m_root, isFolder);
 
     m_out.emplace(listingFileName());
     const bool hadOld = QFileInfo(m_out->path()).isFile();
     m_out->open();
-    listRootFiles(rootFiles);
-    listSubfolderFiles(listFolders());
+    listRootFiles(entries, isFolder);
+    listSubfolderFiles(listFolders(entries, isFolder));
+    if (m_probed.any) {
+        m_viewer.dateityp = m_probed.type;
+        m_viewer.bildbreite = m_probed.width;
+        m_viewer.bildhoehe = m_probed.height;
+    }
     finish(hadOld);
 }
 
-void ListingRun::listRootFiles(const QStringList& names) {
+void ListingRun::listRootFiles(const QStringList& entries, const std::vector<bool>& isFolder) {
     const OpenFolder folder(m_root);
-    for (const QString& name : names) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         if (m_out->failed())
             break;
-        if (isSkippedListingName(name))
+        const QString& name = entries[i];
+        if (isFolder[size_t(i)] || isSkippedListingName(name))
             continue;
-        showProgress(listingRootFileProgress(name));
-        listFile(folder, name, name);
+        if (paintDue())
+            paint(listingRootFileProgress(name));
+        m_listed.name = name;
+        listFile(folder, name);
     }
 }
 
-std::vector<QString> ListingRun::listFolders() {
+std::vector<QString> ListingRun::listFolders(const QStringList& entries,
+                                             const std::vector<bool>& isFolder) {
     std::vector<QString> folders;
-    if (m_out->failed())
-        return folders;
-    const QStringList entries = listMatches(m_root, ListFlag::WithFolders);
-    // The folder bit from the listing's own knowledge of each entry, so that a root of 100,000
-    // files is not asked 100,000 times more; links count as what they point to.
-    const QStringList folderNames = listMatches(m_root, ListFlag::Folders);
-    const QSet<QString> isFolder(folderNames.cbegin(), folderNames.cend());
-    for (const QString& name : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         if (int(folders.size()) >= kMaxFolders || m_out->failed())
             break;
+        const QString& name = entries[i];
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        showProgress(listingFolderProgress(name, int(folders.size()) + 1));
-        if (isFolder.contains(name)) {
+        if (paintDue())
+            paint(listingFolderProgress(name, int(folders.size()) + 1));
+        if (isFolder[size_t(i)]) {
             folders.push_back(name);
             write(listingFolderLine(name));
         }
@@ -100,31 +109,57 @@ void ListingRun::listSubfolderFiles(const std::vector<QString>& folders) {
                 break;
             if (isSkippedListingName(name))
                 continue;
-            showProgress(listingSubfolderProgress(i + 2, total, folder, name, sep));
-            listFile(open, name, listingSubfolderName(folder, name));
+            if (paintDue())
+                paint(listingSubfolderProgress(i + 2, total, folder, name, sep));
+            setListingSubfolderName(m_listed.name, folder, name);
+            listFile(open, name);
         }
     }
 }
 
-void ListingRun::listFile(const OpenFolder& folder, const QString& name, const QString& nameField) {
+void ListingRun::listFile(const OpenFolder& folder, const QString& name) {
     // As the picture display probes it, but through the folder held open, which gives the
-    // file's times and length from the same open.
-    m_viewer.bildbreite = 0;
-    m_viewer.bildhoehe = 0;
+    // file's times and length from the same open. What it finds reaches the shared state at the
+    // end: nothing reads it while the run goes on.
     FileFacts facts;
-    applyProbe(probeFile(folder, name, facts), m_viewer, *m_infos);
+    const ProbeResult probe = probeFile(folder, name, extensionOf(folder, name), facts);
+    m_probed.any = true;
+    m_probed.type = probe.ext;
+    m_probed.width = probe.sizeFound ? probe.width : 0;
+    m_probed.height = probe.sizeFound ? probe.height : 0;
     // A file whose facts cannot be had (gone since the listing, say) keeps its line, with empty
     // times and no length: the listing shows every name it found.
-    m_listed.type = m_viewer.dateityp;
-    m_listed.name = nameField;
-    m_listed.created = facts.ok ? timeText(facts.created) : QString();
-    m_listed.modified = facts.ok ? timeText(facts.modified) : QString();
+    m_listed.type = probe.ext;
+    if (facts.ok) {
+        setTimeText(m_listed.created, facts.created);
+        setTimeText(m_listed.modified, facts.modified);
+    } else {
+        m_listed.created.resize(0);
+        m_listed.modified.resize(0);
+    }
     m_listed.length = facts.length;
-    m_listed.width = m_viewer.bildbreite;
-    m_listed.height = m_viewer.bildhoehe;
+    m_listed.width = m_probed.width;
+    m_listed.height = m_probed.height;
     m_line.resize(0);
     appendListingFileLine(m_line, m_listed);
     write(m_line);
+}
+
+const QString& ListingRun::extensionOf(const OpenFolder& folder, const QString& name) {
+    // The lower-cased part after the last dot of the path: of the name when it has a dot, which
+    // most have, and the same for a run of names that end alike, so it is made once for them.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        m_rawExtension.clear();
+        m_extension = probeExtension(folder.path() + name, folderSeparator());
+        return m_extension;
+    }
+    const QStringView raw = QStringView(name).mid(dot + 1);
+    if (m_rawExtension.isNull() || raw != m_rawExtension) {
+        m_rawExtension = raw.toString();
+        m_extension = m_rawExtension.toLower();
+    }
+    return m_extension;
 }
 
 void ListingRun::write(const QString& text) {
@@ -132,15 +167,20 @@ void ListingRun::write(const QString& text) {
     m_out->write(m_bytes);
 }
 
-void ListingRun::showProgress(const QString& text) {
-    // Painting every file would make a run over 100,000 files spend its time painting.
-    m_infos->setText(text);
+bool ListingRun::paintDue() {
+    // Painting every file would make a run over 100,000 files spend its time painting; the
+    // texts in between would never be seen, so they are not made either.
     const double now = m_services.clock->now();
-    if (!m_painted || now - m_paintedAt >= kPaintInterval) {
-        m_infos->refreshNow();
-        m_painted = true;
-        m_paintedAt = now;
-    }
+    if (m_painted && now - m_paintedAt < kPaintInterval)
+        return false;
+    m_painted = true;
+    m_paintedAt = now;
+    return true;
+}
+
+void ListingRun::paint(const QString& text) {
+    m_infos->setText(text);
+    m_infos->refreshNow();
 }
 
 void ListingRun::finish(bool hadOld) {

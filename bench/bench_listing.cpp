@@ -3,7 +3,9 @@
 // the same facts (a plain readdir, statx and 20 KB header read per file), and against exiftool.
 #include "benchmain.h"
 #include "listingtrees.h"
+#include "pairedruns.h"
 #include "support/fakeservices.h"
+#include "ui/listing/listingrun.h"
 #include "ui/mainwindow/form1.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,7 +109,13 @@ struct ListingWindow {
         form->show();
         button = form->findChild<QPushButton*>(QStringLiteral("dateiliste"));
     }
-    void click() { button->click(); }
+    // The click, and the run's end (its progress painted meanwhile), as the user waits for it.
+    void click() {
+        button->click();
+        bb::ListingRun* run = form->findChild<bb::ListingRun*>();
+        run->wait();
+        delete run;
+    }
 };
 
 void BM_Listing_Card(benchmark::State& state) {
@@ -124,27 +133,52 @@ void BM_Listing_Card_Baseline_PlainWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_Listing_Card_Baseline_PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both in turns, so that a busy machine slows both alike; the fastest run of each counts.
-void BM_Listing_Card_RatioToPlainWalk(benchmark::State& state) {
-    ListingWindow w(cardTree());
-    const QString root = cardTree();
+// Both in turns, so that a busy machine slows both alike: the fastest run of each ("ratio") and
+// the median of the pairs' ratios with their spread ("paired_ratio", "_min", "_max").
+void ratioToPlainWalk(benchmark::State& state, const QString& root) {
+    ListingWindow w(root);
     using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     double click = 1e30;
     double walk = 1e30;
+    std::vector<double> ratios;
+    int turn = 0;
     for (auto _ : state) {
-        const auto a = Clock::now();
-        w.click();
-        const auto b = Clock::now();
-        benchmark::DoNotOptimize(plainWalk(root));
-        const auto c = Clock::now();
-        click = std::min(click, std::chrono::duration<double, std::milli>(b - a).count());
-        walk = std::min(walk, std::chrono::duration<double, std::milli>(c - b).count());
+        double c = 0;
+        double p = 0;
+        const bool clickFirst = ++turn % 2;
+        for (int step = 0; step < 2; ++step) {
+            const auto a = Clock::now();
+            if ((step == 0) == clickFirst)
+                w.click();
+            else
+                benchmark::DoNotOptimize(plainWalk(root));
+            (((step == 0) == clickFirst) ? c : p) = ms(a, Clock::now());
+        }
+        click = std::min(click, c);
+        walk = std::min(walk, p);
+        ratios.push_back(c / p);
     }
     state.counters["click_ms"] = click;
     state.counters["walk_ms"] = walk;
     state.counters["ratio"] = click / walk;
+    const auto [lo, hi] = std::minmax_element(ratios.cbegin(), ratios.cend());
+    state.counters["paired_ratio_min"] = *lo;
+    state.counters["paired_ratio"] = pairedruns::median(ratios);
+    state.counters["paired_ratio_max"] = *hi;
+}
+
+void BM_Listing_Card_RatioToPlainWalk(benchmark::State& state) {
+    ratioToPlainWalk(state, cardTree());
 }
 BENCHMARK(BM_Listing_Card_RatioToPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_Listing_Flat100000_RatioToPlainWalk(benchmark::State& state) {
+    ratioToPlainWalk(state, flatFolder(100000));
+}
+BENCHMARK(BM_Listing_Flat100000_RatioToPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // What a user would run instead: exiftool over the tree, printing the same fields.
 void BM_Listing_Card_Baseline_Exiftool(benchmark::State& state) {

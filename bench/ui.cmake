@@ -9,7 +9,7 @@ target_link_libraries(startup_baseline PRIVATE Qt6::Widgets)
 bb_add_bench(bench_startup SOURCES bench_startup.cpp screengrab.h xserver.h LIBS Qt6::Gui X11 Xext)
 add_dependencies(bench_startup startup_probe startup_baseline bildbetrachter)
 bb_add_bench(bench_slideshow SOURCES bench_slideshow.cpp benchmain.h LIBS bb_ui)
-bb_add_bench(bench_listing SOURCES bench_listing.cpp benchmain.h listingtrees.h LIBS bb_ui)
+bb_add_bench(bench_listing SOURCES bench_listing.cpp benchmain.h listingtrees.h pairedruns.h LIBS bb_ui)
 bb_add_bench(bench_batchrename SOURCES bench_batchrename.cpp benchmain.h LIBS bb_ui)
 target_compile_definitions(bench_batchrename PRIVATE BB_SAMPLES="${PROJECT_SOURCE_DIR}/samples" BB_TESTDATA="${PROJECT_SOURCE_DIR}/tests/data")
 # The batch rename in the real window as its own process, against a C floor of the renames.

@@ -11,9 +11,9 @@
 #include "ui/common/probefile.h"
 #include "ui/viewerstate.h"
 #include "widgets/borderedlabel.h"
-#include "widgets/waitcursor.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace bb {
 
@@ -29,19 +29,80 @@ void setTimeText(QString& text, qint64 secondsSinceEpoch) {
 
 } // namespace
 
-ListingRun::ListingRun(const Services& services, ViewerState& viewer, BorderedLabel* infos)
-    : m_services(services), m_viewer(viewer), m_infos(infos),
+ListingRun::ListingRun(const Services& services, ViewerState& viewer, BorderedLabel* infos,
+                       QObject* parent)
+    : QObject(parent), m_services(services), m_viewer(viewer), m_infos(infos),
       // The system locale's character set; UTF-8 in the plain C locale, so that letters beyond
       // ASCII are never lost.
       m_encoder(systemCodesetName()) {}
 
-void ListingRun::run(const QString& folder) {
-    WaitCursor hourglass;
+ListingRun::~ListingRun() {
+    // Only the worker is left to stop: the widgets and the shared state may be gone already
+    // (the window deletes its children last), and a file not finished is never written.
+    stopWorker();
+}
+
+void ListingRun::start(const QString& folder) {
+    if (m_worker.joinable())
+        return;
     m_root = folder;
     if (!m_root.endsWith(folderSeparator()))
         m_root += folderSeparator();
-    m_painted = false;
+    // Busy, but the window answers: the arrow with the hourglass.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    m_busyCursor = true;
+    m_worker = std::thread([this] { work(); });
+}
 
+void ListingRun::run(const QString& folder) {
+    start(folder);
+    wait();
+}
+
+bool ListingRun::isRunning() const {
+    return m_worker.joinable() && !m_finished;
+}
+
+void ListingRun::wait() {
+    if (!m_worker.joinable())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_done) {
+        m_changed.wait(lock, [this] { return m_done || m_paintAsked; });
+        if (m_paintAsked) {
+            lock.unlock();
+            servePaint();
+            lock.lock();
+        }
+    }
+    lock.unlock();
+    finishOnWindow();
+}
+
+void ListingRun::end() {
+    stopWorker();
+}
+
+void ListingRun::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_busyCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+    m_finished = true;
+}
+
+bool ListingRun::stopped() const {
+    return m_out->failed() || m_stop.load(std::memory_order_relaxed);
+}
+
+void ListingRun::work() {
     // The root is read once, before the listing file is opened: its files, and every entry
     // with the folder bit from the listing's own knowledge of it (links count as what they
     // point to), so that a root of 100,000 files is neither read nor asked again.
@@ -49,22 +110,24 @@ void ListingRun::run(const QString& folder) {
     const QStringList entries = listWithFolders(m_root, isFolder);
 
     m_out.emplace(listingFileName());
-    const bool hadOld = QFileInfo(m_out->path()).isFile();
+    m_hadOld = QFileInfo(m_out->path()).isFile();
     m_out->open();
     listRootFiles(entries, isFolder);
     listSubfolderFiles(listFolders(entries, isFolder));
-    if (m_probed.any) {
-        m_viewer.dateityp = m_probed.type;
-        m_viewer.bildbreite = m_probed.width;
-        m_viewer.bildhoehe = m_probed.height;
+    // Synced and moved into place here: the window need not wait for the disk.
+    m_committed = !stopped() && m_out->commit();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
     }
-    finish(hadOld);
+    m_changed.notify_all();
+    QMetaObject::invokeMethod(this, &ListingRun::finishOnWindow, Qt::QueuedConnection);
 }
 
 void ListingRun::listRootFiles(const QStringList& entries, const std::vector<bool>& isFolder) {
     const OpenFolder folder(m_root);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (m_out->failed())
+        if (stopped())
             break;
         const QString& name = entries[i];
         if (isFolder[size_t(i)] || isSkippedListingName(name))
@@ -80,7 +143,7 @@ std::vector<QString> ListingRun::listFolders(const QStringList& entries,
                                              const std::vector<bool>& isFolder) {
     std::vector<QString> folders;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (int(folders.size()) >= kMaxFolders || m_out->failed())
+        if (int(folders.size()) >= kMaxFolders || stopped())
             break;
         const QString& name = entries[i];
         if (name == QLatin1String(".") || name == QLatin1String(".."))
@@ -98,14 +161,14 @@ std::vector<QString> ListingRun::listFolders(const QStringList& entries,
 void ListingRun::listSubfolderFiles(const std::vector<QString>& folders) {
     const QChar sep = folderSeparator();
     const int total = int(folders.size()) + 1;
-    for (int i = 0; i < int(folders.size()) && !m_out->failed(); ++i) {
+    for (int i = 0; i < int(folders.size()) && !stopped(); ++i) {
         const QString& folder = folders[size_t(i)];
         const QString folderPath = m_root + folder + sep;
         // A folder that cannot be listed gives no file lines; its folder line stands.
         const QStringList files = listMatches(folderPath + QStringLiteral("*.*"));
         const OpenFolder open(folderPath);
         for (const QString& name : files) {
-            if (m_out->failed())
+            if (stopped())
                 break;
             if (isSkippedListingName(name))
                 continue;
@@ -179,12 +242,52 @@ bool ListingRun::paintDue() {
 }
 
 void ListingRun::paint(const QString& text) {
-    m_infos->setText(text);
-    m_infos->refreshNow();
+    // The window paints it, and the run goes on once it is on screen, so what is painted is
+    // what the run is at.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_paintText = text;
+    m_paintAsked = true;
+    lock.unlock();
+    m_changed.notify_all();
+    QMetaObject::invokeMethod(this, &ListingRun::servePaint, Qt::QueuedConnection);
+    lock.lock();
+    m_changed.wait(lock, [this] { return !m_paintAsked || m_stop; });
 }
 
-void ListingRun::finish(bool hadOld) {
-    if (!m_out->failed() && m_out->commit()) {
+void ListingRun::servePaint() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_paintAsked)
+        return;
+    const QString text = m_paintText;
+    lock.unlock();
+    m_infos->setText(text);
+    m_infos->refreshNow();
+    lock.lock();
+    m_paintAsked = false;
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void ListingRun::finishOnWindow() {
+    if (m_finished || !m_done)
+        return;
+    m_worker.join();
+    m_finished = true;
+    if (m_busyCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+    if (m_probed.any) {
+        m_viewer.dateityp = m_probed.type;
+        m_viewer.bildbreite = m_probed.width;
+        m_viewer.bildhoehe = m_probed.height;
+    }
+    report();
+    emit finished();
+}
+
+void ListingRun::report() {
+    if (m_committed) {
         m_services.prompts->beep();
         m_infos->setText(listingDoneText());
         m_infos->refreshNow();
@@ -199,7 +302,7 @@ void ListingRun::finish(bool hadOld) {
     } else {
         prompt = QStringLiteral("Die Dateiliste ") + m_out->path() +
                  QStringLiteral(" kann nicht geschrieben werden. ") + m_out->failure().reason;
-        if (hadOld)
+        if (m_hadOld)
             prompt += QStringLiteral(" Die bisherige Datei bleibt unverändert.");
     }
     m_services.prompts->messageBox(prompt, QStringLiteral("Dateiliste nicht erstellt"),

@@ -4,42 +4,71 @@
 #include "core/listinglines.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/textencoding.h"
+#include "platform/services.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace bb {
 
 class BorderedLabel;
 class OpenFolder;
-struct Services;
 struct ViewerState;
 
 // One run of "Dateiliste": the listing file "Dateiliste.TXT" in the working folder, with a line
 // for every file of a folder, for each of its first 200 subfolders and for every file in those.
 // The status line shows the progress and the end; the last header probe's findings are kept in
-// the shared state as the main window's probe keeps them. The whole run goes on the window's
-// thread without letting events run; only the status line is painted, at most every 50 ms,
-// with the progress text of the moment.
-class ListingRun {
+// the shared state as the main window's probe keeps them.
+//
+// The folders are walked and the file written on a thread of the run's own, so the window stays
+// responsive; the status line is painted by the window's thread, at most every 50 ms of the
+// clock, with the progress text of the moment, and the walk goes on once it is painted. The end
+// (the shared state, the beep or the message, the closing text) comes on the window's thread.
+class ListingRun : public QObject {
+    Q_OBJECT
 public:
     // `services` and `viewer` outlive the run; `infos` is the status line.
-    ListingRun(const Services& services, ViewerState& viewer, BorderedLabel* infos);
+    ListingRun(const Services& services, ViewerState& viewer, BorderedLabel* infos,
+               QObject* parent = nullptr);
+    // A run under way is stopped and its file not written.
+    ~ListingRun() override;
 
-    // Lists `folder`. The file appears whole or not at all: a failure keeps the file that was
-    // there and is told in a message; only success beeps and says "Dateiliste wurde erstellt.".
+    // Lists `folder` and returns at once; finished() follows on the window's thread. Once per
+    // object. The file appears whole or not at all: a failure keeps the file that was there and
+    // is told in a message; only success beeps and says "Dateiliste wurde erstellt.".
+    void start(const QString& folder);
+    // Waits for the run begun, painting its progress meanwhile without letting other events
+    // run, and ends it (as finished() would come).
+    void wait();
+    // start() and wait().
     void run(const QString& folder);
+    bool isRunning() const;
 
     // At most this many subfolders are entered.
     static constexpr int kMaxFolders = 200;
     // The progress is painted about this often (seconds of the clock).
     static constexpr double kPaintInterval = 0.05;
 
+public slots:
+    // The program ends: the walk stops at once and nothing is written or said.
+    void end();
+
+signals:
+    void finished();
+
 private:
+    // On the run's thread.
+    void work();
+    bool stopped() const;
     void listRootFiles(const QStringList& entries, const std::vector<bool>& isFolder);
     std::vector<QString> listFolders(const QStringList& entries, const std::vector<bool>& isFolder);
     void listSubfolderFiles(const std::vector<QString>& folders);
@@ -53,9 +82,14 @@ private:
     // Asks the clock once.
     bool paintDue();
     void paint(const QString& text);
-    void finish(bool hadOld);
+    // On the window's thread.
+    void servePaint();
+    void finishOnWindow();
+    void report();
+    void stopWorker();
 
-    const Services& m_services;
+    // A copy: the window's own is gone when the window deletes its children, this run among them.
+    const Services m_services;
     ViewerState& m_viewer;
     BorderedLabel* m_infos;
     QString m_root; // the folder listed, with the separator at its end
@@ -75,6 +109,18 @@ private:
     QByteArray m_bytes;
     bool m_painted = false;
     double m_paintedAt = 0; // seconds of the clock
+    bool m_hadOld = false;
+    bool m_committed = false;
+
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_done = false; // the worker is through
+    bool m_finished = false;          // the end was dealt with on the window's thread
+    bool m_paintAsked = false;        // guarded by m_mutex, as m_paintText
+    QString m_paintText;
+    bool m_busyCursor = false;
 };
 
 } // namespace bb

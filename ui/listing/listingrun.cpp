@@ -19,12 +19,17 @@ namespace bb {
 
 namespace {
 
-// The Zeitstempeltext of a file time in place of what `text` held.
-void setTimeText(QString& text, qint64 secondsSinceEpoch) {
-    text.resize(0);
-    std::tm local{};
-    if (localTimeOf(secondsSinceEpoch, local))
-        appendZeitstempeltext(text, local);
+// The Zeitstempeltext of a file time into `text`; the last one is kept, as the files of a folder
+// copied or taken together share their seconds.
+void setTimeText(QString& text, qint64 secondsSinceEpoch, ListingRun::TimeText& last) {
+    if (!last.valid || last.seconds != secondsSinceEpoch) {
+        QString made;
+        std::tm local{};
+        if (localTimeOf(secondsSinceEpoch, local))
+            made = zeitstempeltext(local);
+        last = {true, secondsSinceEpoch, made};
+    }
+    text = last.text;
 }
 
 } // namespace
@@ -194,11 +199,11 @@ void ListingRun::listFile(const OpenFolder& folder, const QString& name) {
     // times and no length: the listing shows every name it found.
     m_listed.type = probe.ext;
     if (facts.ok) {
-        setTimeText(m_listed.created, facts.created);
-        setTimeText(m_listed.modified, facts.modified);
+        setTimeText(m_listed.created, facts.created, m_lastCreated);
+        setTimeText(m_listed.modified, facts.modified, m_lastModified);
     } else {
-        m_listed.created.resize(0);
-        m_listed.modified.resize(0);
+        m_listed.created.clear();
+        m_listed.modified.clear();
     }
     m_listed.length = facts.length;
     m_listed.width = m_probed.width;

@@ -53,6 +53,13 @@ public:
     void run(const QString& folder);
     bool isRunning() const;
 
+    // A file time's text, kept while the next files share its second.
+    struct TimeText {
+        bool valid = false;
+        qint64 seconds = 0;
+        QString text;
+    };
+
     // At most this many subfolders are entered.
     static constexpr int kMaxFolders = 200;
     // The progress is painted about this often (seconds of the clock).
@@ -98,6 +105,8 @@ private:
     // One line and its bytes at a time, in buffers that keep their capacity through the run.
     ListedFile m_listed;
     QString m_line;
+    TimeText m_lastCreated;
+    TimeText m_lastModified;
     QString m_rawExtension; // the last name's part after its dot, as it was
     QString m_extension;    // and lower-cased
     struct {

@@ -190,14 +190,15 @@ void ListingRun::listFile(const OpenFolder& folder, const QString& name) {
     // file's times and length from the same open. What it finds reaches the shared state at the
     // end: nothing reads it while the run goes on.
     FileFacts facts;
-    const ProbeResult probe = probeFile(folder, name, extensionOf(folder, name), facts);
+    const QString& ext = extensionOf(folder, name);
+    const ProbedSize size = probeSize(folder, name, ext, facts);
     m_probed.any = true;
-    m_probed.type = probe.ext;
-    m_probed.width = probe.sizeFound ? probe.width : 0;
-    m_probed.height = probe.sizeFound ? probe.height : 0;
+    m_probed.type = ext;
+    m_probed.width = size.found ? size.width : 0;
+    m_probed.height = size.found ? size.height : 0;
     // A file whose facts cannot be had (gone since the listing, say) keeps its line, with empty
     // times and no length: the listing shows every name it found.
-    m_listed.type = probe.ext;
+    m_listed.type = ext;
     if (facts.ok) {
         setTimeText(m_listed.created, facts.created, m_lastCreated);
         setTimeText(m_listed.modified, facts.modified, m_lastModified);

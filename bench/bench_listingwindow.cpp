@@ -238,6 +238,12 @@ int main(int argc, char* argv[]) {
     // The program as a new user starts it, writing its listing into a working folder of its own.
     setenv("XDG_CONFIG_HOME", scratch().filePath(QStringLiteral("config")).toLocal8Bit(), 1);
     setenv("XDG_STATE_HOME", scratch().filePath(QStringLiteral("state")).toLocal8Bit(), 1);
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QString runtime = scratch().filePath(QStringLiteral("laufzeit"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit(), 1);
+    }
     QDir().mkpath(scratch().filePath(QStringLiteral("arbeit")));
     QDir::setCurrent(scratch().filePath(QStringLiteral("arbeit")));
     XServer xserver;

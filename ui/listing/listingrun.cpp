@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/files/filefacts.h"
+#include "platform/files/namebytes.h"
 #include "platform/files/openfolder.h"
 #include "platform/fileservice.h"
 #include "platform/prompts.h"
@@ -14,6 +15,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <system_error>
+
+#include <sys/stat.h>
 
 namespace bb {
 
@@ -31,6 +36,105 @@ void setTimeText(QString& text, qint64 secondsSinceEpoch, ListingRun::TimeText& 
     }
     text = last.text;
 }
+
+// A folder's change times, which every entry made or removed moves on.
+struct FolderStamp {
+    bool ok = false;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    static FolderStamp of(const QString& folder) {
+        FolderStamp s;
+        struct stat st {};
+        if (::stat(nameToBytes(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            s = {true, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                 qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+        return s;
+    }
+    bool operator==(const FolderStamp& o) const {
+        return ok && o.ok && modified == o.modified && changed == o.changed;
+    }
+};
+
+// The subfolders' listings, made one after the other on a thread of their own a few folders
+// ahead of the walk, so that reading and sorting a folder's names overlaps the probes of the
+// folder before. A folder changed since its listing began is listed again when its turn comes,
+// so the walk sees each folder as it is then. Without a thread to be had, each is made when it
+// is taken.
+class AheadListings {
+public:
+    AheadListings(std::vector<QString> folders, const QString& pattern)
+        : m_folders(std::move(folders)), m_pattern(pattern) {
+        m_results.resize(m_folders.size());
+        m_stamps.resize(m_folders.size());
+        try {
+            m_thread = std::thread([this] { make(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~AheadListings() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    AheadListings(const AheadListings&) = delete;
+    AheadListings& operator=(const AheadListings&) = delete;
+
+    // The listing of the i-th folder; taken in order, once each.
+    QStringList take(size_t i) {
+        if (!m_thread.joinable())
+            return listMatches(m_folders[i] + m_pattern);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_made > i; });
+        m_taken = i + 1;
+        QStringList names = std::move(m_results[i]);
+        const FolderStamp stamp = m_stamps[i];
+        lock.unlock();
+        m_changed.notify_all();
+        if (!(FolderStamp::of(m_folders[i]) == stamp))
+            return listMatches(m_folders[i] + m_pattern);
+        return names;
+    }
+
+private:
+    // How many folders the listings may run ahead of the walk: the names of a few folders.
+    static constexpr size_t kAhead = 2;
+
+    void make() {
+        for (size_t i = 0; i < m_folders.size(); ++i) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_quit || i < m_taken + kAhead; });
+                if (m_quit)
+                    return;
+            }
+            const FolderStamp stamp = FolderStamp::of(m_folders[i]);
+            QStringList names = listMatches(m_folders[i] + m_pattern);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_results[i] = std::move(names);
+                m_stamps[i] = stamp;
+                m_made = i + 1;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const std::vector<QString> m_folders; // each with the separator at its end
+    const QString m_pattern;
+    std::vector<QStringList> m_results;
+    std::vector<FolderStamp> m_stamps; // as each folder was when its listing began
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_made = 0;  // listings made, guarded by m_mutex
+    size_t m_taken = 0; // listings taken
+    bool m_quit = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -56,7 +160,14 @@ void ListingRun::start(const QString& folder) {
     // Busy, but the window answers: the arrow with the hourglass.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_busyCursor = true;
-    m_worker = std::thread([this] { work(); });
+    try {
+        m_worker = std::thread([this] { work(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the run goes here, as a whole, painting its progress itself.
+        m_inline = true;
+        work();
+        finishOnWindow();
+    }
 }
 
 void ListingRun::run(const QString& folder) {
@@ -126,7 +237,8 @@ void ListingRun::work() {
         m_done = true;
     }
     m_changed.notify_all();
-    QMetaObject::invokeMethod(this, &ListingRun::finishOnWindow, Qt::QueuedConnection);
+    if (!m_inline)
+        QMetaObject::invokeMethod(this, &ListingRun::finishOnWindow, Qt::QueuedConnection);
 }
 
 void ListingRun::listRootFiles(const QStringList& entries, const std::vector<bool>& isFolder) {
@@ -166,11 +278,15 @@ std::vector<QString> ListingRun::listFolders(const QStringList& entries,
 void ListingRun::listSubfolderFiles(const std::vector<QString>& folders) {
     const QChar sep = folderSeparator();
     const int total = int(folders.size()) + 1;
+    std::vector<QString> paths;
+    for (const QString& folder : folders)
+        paths.push_back(m_root + folder + sep);
+    AheadListings listings(std::move(paths), QStringLiteral("*.*"));
     for (int i = 0; i < int(folders.size()) && !stopped(); ++i) {
         const QString& folder = folders[size_t(i)];
         const QString folderPath = m_root + folder + sep;
         // A folder that cannot be listed gives no file lines; its folder line stands.
-        const QStringList files = listMatches(folderPath + QStringLiteral("*.*"));
+        const QStringList files = listings.take(size_t(i));
         const OpenFolder open(folderPath);
         for (const QString& name : files) {
             if (stopped())
@@ -248,6 +364,11 @@ bool ListingRun::paintDue() {
 }
 
 void ListingRun::paint(const QString& text) {
+    if (m_inline) {
+        m_infos->setText(text);
+        m_infos->refreshNow();
+        return;
+    }
     // The window paints it, and the run goes on once it is on screen, so what is painted is
     // what the run is at.
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -277,7 +398,8 @@ void ListingRun::servePaint() {
 void ListingRun::finishOnWindow() {
     if (m_finished || !m_done)
         return;
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     m_finished = true;
     if (m_busyCursor) {
         QGuiApplication::restoreOverrideCursor();

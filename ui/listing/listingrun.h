@@ -130,6 +130,7 @@ private:
     bool m_paintAsked = false;        // guarded by m_mutex, as m_paintText
     QString m_paintText;
     bool m_busyCursor = false;
+    bool m_inline = false; // no thread could be made: the run went on the window's thread
 };
 
 } // namespace bb

@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "pairedruns.h"
 #include "xserver.h"
 
 #include <benchmark/benchmark.h>
@@ -63,23 +63,15 @@ QString makePhotos(const QString& folder, int count) {
     return folder;
 }
 
-// Runs one child on a fresh folder; its printed nanoseconds, or -1.
+// Runs one child on a fresh folder; its printed milliseconds, or -1.
 double timedRun(const QString& program, const QString& folder, int count) {
     makePhotos(folder, count);
-    QProcess p;
-    p.start(program, {folder});
-    p.waitForFinished(600000);
-    const QByteArray out = p.readAllStandardOutput().trimmed();
+    const double ns = pairedruns::childNanoseconds(program, {folder});
     QDir(folder).removeRecursively();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || out.isEmpty())
-        return -1;
-    return out.toDouble() / 1e6;
+    return ns < 0 ? -1 : ns / 1e6;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using pairedruns::median;
 
 void BM_WindowRun(benchmark::State& state) {
     const int count = int(state.range(0));

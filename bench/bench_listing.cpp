@@ -2,7 +2,10 @@
 // The listing file of a card's worth of folders against what the machine needs at the least for
 // the same facts (a plain readdir, statx and 20 KB header read per file), and against exiftool.
 #include "benchmain.h"
+#include "listingtrees.h"
+#include "pairedruns.h"
 #include "support/fakeservices.h"
+#include "ui/listing/listingrun.h"
 #include "ui/mainwindow/form1.h"
 
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,55 +29,20 @@
 
 namespace {
 
-constexpr int kHeaderBytes = 20 * 1024;        // what the probe reads of a JPEG at most
-constexpr off_t kPhotoBytes = 3 * 1024 * 1024; // a photo's length; the rest is never read
+using listingtrees::fill;
+using listingtrees::kHeaderBytes;
 
 QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
 }
 
-// A photo's first 20 KB: an Exif block with a thumbnail frame header, then the main one.
-const QByteArray& photoHeader() {
-    static const QByteArray bytes = [] {
-        QByteArray b = QByteArray::fromHex("ffd8ffe1");
-        b += QByteArray(kHeaderBytes - 64, '\x11');
-        b += QByteArray::fromHex("ffc0001108007800a003012200021101031101");
-        b += QByteArray::fromHex("ffc000110807a00a2003012200021101031101");
-        b += QByteArray(kHeaderBytes - b.size(), '\x22');
-        return b;
-    }();
-    return bytes;
-}
-
-void writePhoto(const std::string& path, off_t length) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        std::abort();
-    const QByteArray& h = photoHeader();
-    const qsizetype n = std::min<qsizetype>(h.size(), qsizetype(length));
-    if (::write(fd, h.constData(), size_t(n)) != n || ::ftruncate(fd, length) != 0)
-        std::abort();
-    ::close(fd);
-}
-
-void fill(const QString& folder, int count, off_t length) {
-    const std::string base = QFile::encodeName(folder).toStdString();
-    ::mkdir(base.c_str(), 0755);
-    char name[32];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(name, sizeof name, "/DSC%05d.JPG", i);
-        writePhoto(base + name, length);
-    }
-}
-
-// 200 folders of 50 photos each.
+// 200 folders of 50 photos each and 3 in the root, as the window benchmark lists them.
 const QString& cardTree() {
     static const QString root = [] {
         const QString r = scratch().filePath("card");
         QDir().mkpath(r);
-        for (int i = 0; i < 200; ++i)
-            fill(r + QStringLiteral("/%1_Ordner").arg(i, 3, 10, QLatin1Char('0')), 50, kPhotoBytes);
+        listingtrees::cardTree(r, 3);
         return r;
     }();
     return root;
@@ -83,7 +52,7 @@ const QString& cardTree() {
 QString flatFolder(int count) {
     const QString f = scratch().filePath(QStringLiteral("flat%1").arg(count));
     if (!QFileInfo::exists(f))
-        fill(f, count, 24 * 1024);
+        fill(f, count, listingtrees::kSmallPhotoBytes);
     return f;
 }
 
@@ -140,7 +109,13 @@ struct ListingWindow {
         form->show();
         button = form->findChild<QPushButton*>(QStringLiteral("dateiliste"));
     }
-    void click() { button->click(); }
+    // The click, and the run's end (its progress painted meanwhile), as the user waits for it.
+    void click() {
+        button->click();
+        bb::ListingRun* run = form->findChild<bb::ListingRun*>();
+        run->wait();
+        delete run;
+    }
 };
 
 void BM_Listing_Card(benchmark::State& state) {
@@ -158,27 +133,52 @@ void BM_Listing_Card_Baseline_PlainWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_Listing_Card_Baseline_PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both in turns, so that a busy machine slows both alike; the fastest run of each counts.
-void BM_Listing_Card_RatioToPlainWalk(benchmark::State& state) {
-    ListingWindow w(cardTree());
-    const QString root = cardTree();
+// Both in turns, so that a busy machine slows both alike: the fastest run of each ("ratio") and
+// the median of the pairs' ratios with their spread ("paired_ratio", "_min", "_max").
+void ratioToPlainWalk(benchmark::State& state, const QString& root) {
+    ListingWindow w(root);
     using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     double click = 1e30;
     double walk = 1e30;
+    std::vector<double> ratios;
+    int turn = 0;
     for (auto _ : state) {
-        const auto a = Clock::now();
-        w.click();
-        const auto b = Clock::now();
-        benchmark::DoNotOptimize(plainWalk(root));
-        const auto c = Clock::now();
-        click = std::min(click, std::chrono::duration<double, std::milli>(b - a).count());
-        walk = std::min(walk, std::chrono::duration<double, std::milli>(c - b).count());
+        double c = 0;
+        double p = 0;
+        const bool clickFirst = ++turn % 2;
+        for (int step = 0; step < 2; ++step) {
+            const auto a = Clock::now();
+            if ((step == 0) == clickFirst)
+                w.click();
+            else
+                benchmark::DoNotOptimize(plainWalk(root));
+            (((step == 0) == clickFirst) ? c : p) = ms(a, Clock::now());
+        }
+        click = std::min(click, c);
+        walk = std::min(walk, p);
+        ratios.push_back(c / p);
     }
     state.counters["click_ms"] = click;
     state.counters["walk_ms"] = walk;
     state.counters["ratio"] = click / walk;
+    const auto [lo, hi] = std::minmax_element(ratios.cbegin(), ratios.cend());
+    state.counters["paired_ratio_min"] = *lo;
+    state.counters["paired_ratio"] = pairedruns::median(ratios);
+    state.counters["paired_ratio_max"] = *hi;
+}
+
+void BM_Listing_Card_RatioToPlainWalk(benchmark::State& state) {
+    ratioToPlainWalk(state, cardTree());
 }
 BENCHMARK(BM_Listing_Card_RatioToPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_Listing_Flat100000_RatioToPlainWalk(benchmark::State& state) {
+    ratioToPlainWalk(state, flatFolder(100000));
+}
+BENCHMARK(BM_Listing_Flat100000_RatioToPlainWalk)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // What a user would run instead: exiftool over the tree, printing the same fields.
 void BM_Listing_Card_Baseline_Exiftool(benchmark::State& state) {

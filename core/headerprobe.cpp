@@ -84,38 +84,46 @@ ProbeResult finish(ProbeResult r) {
     return r;
 }
 
-void probeFixed(Kind kind, const Bytes& b, ProbeResult& r) {
+// The size in a fixed layout; false for a kind that has none.
+bool fixedSize(Kind kind, const Bytes& b, qint64& width, qint64& height) {
     switch (kind) {
     case Kind::Ico:
-        r.width = b.at(6);
-        r.height = b.at(7);
-        break;
+        width = b.at(6);
+        height = b.at(7);
+        return true;
     case Kind::Bmp:
         if (b.le32(14) == 12) {
             // OS/2 core header: 16-bit width and height side by side.
-            r.width = b.le16(18);
-            r.height = b.le16(20);
+            width = b.le16(18);
+            height = b.le16(20);
         } else {
             // Signed 32-bit fields; a negative height marks a top-down bitmap.
-            r.width = std::llabs(static_cast<qint32>(b.le32(18)));
-            r.height = std::llabs(static_cast<qint32>(b.le32(22)));
+            width = std::llabs(static_cast<qint32>(b.le32(18)));
+            height = std::llabs(static_cast<qint32>(b.le32(22)));
         }
-        break;
+        return true;
     case Kind::Gif:
-        r.width = b.le16(6);
-        r.height = b.le16(8);
-        break;
+        width = b.le16(6);
+        height = b.le16(8);
+        return true;
     case Kind::Jpg:
     case Kind::None:
-        return;
+        break;
     }
+    return false;
+}
+
+void probeFixed(Kind kind, const Bytes& b, ProbeResult& r) {
+    if (!fixedSize(kind, b, r.width, r.height))
+        return;
     r.sizeFound = true;
     appendSizes(r.sizes, r.width, r.height);
 }
 
 // Every SOF0..SOF3 marker pair counts, thumbnails included, without following the segments: a
-// frame header is taken wherever its nine bytes lie within the bytes read.
-void probeJpeg(const Bytes& b, ProbeResult& r) {
+// frame header is taken wherever its nine bytes lie within the bytes read. `frame` gets each
+// one's width and height, in order.
+template <typename Frame> void scanJpeg(const Bytes& b, Frame frame) {
     const qsizetype n = std::min<qsizetype>(b.size, kMaxProbeBytes);
     const qsizetype lastStart = n - 9; // p + 8 must be a byte that was read
     const uchar* const data = b.data;
@@ -126,16 +134,21 @@ void probeJpeg(const Bytes& b, ProbeResult& r) {
             break;
         p = static_cast<const uchar*>(hit) - data;
         const uchar marker = data[p + 1];
-        if (marker >= 0xC0 && marker <= 0xC3) {
-            r.height = 256 * data[p + 5] + data[p + 6];
-            r.width = 256 * data[p + 7] + data[p + 8];
-            if (r.sizeFound)
-                r.sizes.append(QLatin1String(" /"));
-            appendSizes(r.sizes, r.width, r.height);
-            r.sizeFound = true;
-        }
+        if (marker >= 0xC0 && marker <= 0xC3)
+            frame(256 * data[p + 7] + data[p + 8], 256 * data[p + 5] + data[p + 6]);
         ++p;
     }
+}
+
+void probeJpeg(const Bytes& b, ProbeResult& r) {
+    scanJpeg(b, [&r](qint64 width, qint64 height) {
+        r.width = width;
+        r.height = height;
+        if (r.sizeFound)
+            r.sizes.append(QLatin1String(" /"));
+        appendSizes(r.sizes, r.width, r.height);
+        r.sizeFound = true;
+    });
 }
 
 ProbeResult probe(const QString& ext, Kind kind, const uchar* data, qsizetype size) {
@@ -172,6 +185,18 @@ int probeReadSize(const QString& extLower) {
     // Reading up to 20001 bytes is the same as min(length, 20000) + 1 bytes without asking for
     // the length first.
     return bytesToRead(kindOf(extLower));
+}
+
+ProbedSize probeHeaderSize(const QString& extLower, QByteArrayView bytesRead) {
+    ProbedSize size;
+    const Kind kind = kindOf(extLower);
+    const Bytes b{reinterpret_cast<const uchar*>(bytesRead.constData()), bytesRead.size()};
+    if (kind == Kind::Jpg) {
+        scanJpeg(b, [&size](qint64 width, qint64 height) { size = {true, width, height}; });
+    } else {
+        size.found = fixedSize(kind, b, size.width, size.height);
+    }
+    return size;
 }
 
 ProbeResult probeUnreadable(const QString& extLower) {

@@ -33,6 +33,15 @@ int probeByteCount(const QString& extLower, qint64 fileLength);
 // Positions past the end of a short ico/bmp/gif read count as 0.
 ProbeResult probeHeader(const QString& extLower, QByteArrayView bytesRead);
 
+// The size probeHeader() finds, without its texts, for a caller that probes many files and shows
+// none of them.
+struct ProbedSize {
+    bool found = false; // as ProbeResult::sizeFound
+    qint64 width = 0;
+    qint64 height = 0;
+};
+ProbedSize probeHeaderSize(const QString& extLower, QByteArrayView bytesRead);
+
 // The most bytes any probe reads: the JPEG scan's.
 constexpr int kMaxProbeBytes = 20001;
 

@@ -3,6 +3,9 @@
 
 #include "platform/visibletext.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace bb {
 
 namespace {
@@ -24,7 +27,8 @@ bool needsVisible(const QString& text) {
 }
 
 // Counting text: one blank before a number that is not negative, "-" before one that is.
-void appendCounting(QString& out, qint64 value) {
+// Written at `out`, at most 21 characters; returns the end.
+char* countingText(char* out, qint64 value) {
     char digits[24];
     int at = int(sizeof digits);
     const bool negative = value < 0;
@@ -35,13 +39,27 @@ void appendCounting(QString& out, qint64 value) {
         v /= 10;
     } while (v != 0);
     digits[--at] = negative ? '-' : ' ';
-    out += QLatin1String(digits + at, qsizetype(sizeof digits) - at);
+    const size_t n = sizeof digits - size_t(at);
+    std::memcpy(out, digits + at, n);
+    return out + n;
+}
+
+void appendCounting(QString& out, qint64 value) {
+    char digits[24];
+    out += QLatin1String(digits, countingText(digits, value) - digits);
 }
 
 char* twoDigits(char* at, int v) {
     at[0] = char('0' + v / 10 % 10);
     at[1] = char('0' + v % 10);
     return at + 2;
+}
+
+// At most this many characters, all ASCII: a Zeitstempeltext is.
+constexpr qsizetype kShortAscii = 24;
+bool shortAscii(const QString& text) {
+    return text.size() <= kShortAscii &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 void appendField(QString& out, const QString& text) {
@@ -53,16 +71,17 @@ void appendField(QString& out, const QString& text) {
 
 } // namespace
 
-QString zeitstempeltext(const std::tm& t) {
+void appendZeitstempeltext(QString& out, const std::tm& t) {
     const int year = t.tm_year + 1900;
     if (year < 0 || year > 9999) {
-        return QStringLiteral("%1.%2.%3 %4:%5:%6")
-            .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
-            .arg(year, 4, 10, QLatin1Char('0'))
-            .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_min, 2, 10, QLatin1Char('0'))
-            .arg(t.tm_sec, 2, 10, QLatin1Char('0'));
+        out += QStringLiteral("%1.%2.%3 %4:%5:%6")
+                   .arg(t.tm_mday, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_mon + 1, 2, 10, QLatin1Char('0'))
+                   .arg(year, 4, 10, QLatin1Char('0'))
+                   .arg(t.tm_hour, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_min, 2, 10, QLatin1Char('0'))
+                   .arg(t.tm_sec, 2, 10, QLatin1Char('0'));
+        return;
     }
     char text[19];
     char* at = twoDigits(text, t.tm_mday);
@@ -76,7 +95,13 @@ QString zeitstempeltext(const std::tm& t) {
     at = twoDigits(at, t.tm_min);
     *at++ = ':';
     twoDigits(at, t.tm_sec);
-    return QString::fromLatin1(text, sizeof text);
+    out += QLatin1String(text, sizeof text);
+}
+
+QString zeitstempeltext(const std::tm& t) {
+    QString text;
+    appendZeitstempeltext(text, t);
+    return text;
 }
 
 QString listingFileName() {
@@ -92,20 +117,47 @@ QString listingField(const QString& text) {
 }
 
 void appendListingFileLine(QString& line, const ListedFile& f) {
-    appendField(line, f.type);
-    line += kTab;
-    appendField(line, f.name);
-    line += kTab;
-    line += f.created;
-    line += kTab;
-    line += f.modified;
-    line += kTab;
-    appendCounting(line, f.length);
-    line += kTab;
-    appendCounting(line, f.width);
-    line += kTab;
-    appendCounting(line, f.height);
-    line += kLineEnd;
+    // A rare name with controls goes the long way; the others are written in one piece, as a
+    // listing of 100,000 files spends a good part of its own time here.
+    if (needsVisible(f.type) || needsVisible(f.name)) {
+        appendField(line, f.type);
+        line += kTab;
+        appendField(line, f.name);
+    } else {
+        const qsizetype at = line.size();
+        line.resize(at + f.type.size() + 1 + f.name.size());
+        QChar* out = line.data() + at;
+        out = std::copy(f.type.cbegin(), f.type.cend(), out);
+        *out++ = kTab;
+        std::copy(f.name.cbegin(), f.name.cend(), out);
+    }
+    // The rest is ASCII (the times, the numbers, the separators) and goes in one piece; a time
+    // text of another kind goes the long way.
+    if (!shortAscii(f.created) || !shortAscii(f.modified)) {
+        line += kTab;
+        line += f.created;
+        line += kTab;
+        line += f.modified;
+        for (const qint64 v : {f.length, f.width, f.height}) {
+            line += kTab;
+            appendCounting(line, v);
+        }
+        line += kLineEnd;
+        return;
+    }
+    char rest[2 * kShortAscii + 3 * 21 + 7];
+    char* at = rest;
+    for (const QString* time : {&f.created, &f.modified}) {
+        *at++ = '\t';
+        at = std::copy(time->utf16(), time->utf16() + time->size(), at);
+    }
+    for (const qint64 v : {f.length, f.width, f.height}) {
+        *at++ = '\t';
+        at = countingText(at, v);
+    }
+    *at++ = '\r';
+    *at++ = '\n';
+    line += QLatin1String(rest, at - rest);
 }
 
 QString listingFileLine(const ListedFile& f) {
@@ -121,6 +173,13 @@ QString listingFolderLine(const QString& folderName) {
 
 QString listingSubfolderName(const QString& folderName, const QString& fileName) {
     return folderName + QLatin1Char('/') + fileName;
+}
+
+void setListingSubfolderName(QString& field, const QString& folderName, const QString& fileName) {
+    field.resize(0);
+    field += folderName;
+    field += QLatin1Char('/');
+    field += fileName;
 }
 
 QString listingRootFileProgress(const QString& fileName) {

@@ -19,6 +19,8 @@ bool isSkippedListingName(const QString& name);
 // A local time as Zeitstempeltext, "DD.MM.YYYY hh:mm:ss": two-digit day, month, hours, minutes
 // and seconds, four-digit year (years beyond 9999 keep all their digits).
 QString zeitstempeltext(const std::tm& local);
+// The same appended to `out`.
+void appendZeitstempeltext(QString& out, const std::tm& local);
 
 // One file of the listing as its line shows it.
 struct ListedFile {
@@ -39,6 +41,8 @@ void appendListingFileLine(QString& line, const ListedFile& file);
 QString listingFolderLine(const QString& folderName);
 // Field 2 of a subfolder's file: folder, "/", file, whatever the system's separator.
 QString listingSubfolderName(const QString& folderName, const QString& fileName);
+// The same in place of what `field` held, keeping its room.
+void setListingSubfolderName(QString& field, const QString& folderName, const QString& fileName);
 
 // A text as a field, as visibleText() shows it: a TAB, CR or LF in a name would split the line,
 // so controls are written as their visible symbols (TAB as U+2409, LF as U+240A); a byte that

@@ -43,6 +43,10 @@ enum class ListFlag : unsigned { Files = 0, WithFolders = 1, Folders = 2 };
 // order: case-insensitive by name. Names that are no valid UTF-8 keep their bytes
 // (platform/files/namebytes.h): they can be shown, renamed and deleted like any other.
 QStringList listMatches(const QString& pattern, ListFlag flags = ListFlag::Files);
+// The listing of `pattern` with WithFolders, from one read of the folder, and for each name
+// whether it is a folder ("." and ".." are), so that a caller who wants the files, the folders
+// and all entries reads the folder once.
+QStringList listWithFolders(const QString& pattern, std::vector<bool>& folders);
 
 // Makes these listings (pattern and flags, all of one folder) on a thread of their own, so that
 // start-up's listings need not wait for the system while the toolkit starts. The same listing

@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/pictures.h"
 #include "support/smalldisk.h"
+#include "ui/listing/listingrun.h"
 #include "ui/mainwindow/form1.h"
 
 #include "core/listinglines.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -78,10 +80,14 @@ class TestForm1Listing : public QObject {
         t.prompts.beeps = 0;
     }
     QString infos(Form1& f) { return f.findChild<bb::BorderedLabel*>("Infos")->text(); }
+    // Clicks "Dateiliste" and waits for the run's end, its progress painted meanwhile.
     void click(Form1& f) {
         QPushButton* button = f.findChild<QPushButton*>("dateiliste");
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        bb::ListingRun* run = f.findChild<bb::ListingRun*>();
+        QVERIFY(run);
+        run->wait();
     }
 
 private slots:
@@ -459,6 +465,130 @@ private slots:
         QCOMPARE(t.prompts.asked[0].prompt,
                  listing +
                      " ist eine Verknüpfung; die Dateiliste wird nicht über sie geschrieben.");
+    }
+
+    // A card's worth in small, every line compared: root files and folders in one name order
+    // with letter case ignored, each probed kind, a link to a file (its target's facts) and one
+    // to a folder (entered as a folder), a FIFO under a picture's name (not listed, never
+    // waited on), an empty folder.
+    void realisticTree() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        const QString root = dir.path();
+        QByteArray bmp(31, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        bmp[14] = 40;
+        bmp[18] = 40;
+        bmp[22] = 30;
+        QByteArray gif("GIF89a\x20\x00\x10\x00\x00", 11);
+        QByteArray ico("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x00", 11);
+        writeFile(root + "/A.bmp", bmp);
+        writeFile(root + "/b.GIF", gif);
+        writeFile(root + "/c.ico", ico);
+        writeFile(root + "/Zebra.jpg", jpegHeader(6000, 4000) + QByteArray(30000, '\0'));
+        QVERIFY(QFile::link(root + "/Zebra.jpg", root + "/bild.jpg"));
+        QVERIFY(::mkfifo(QFile::encodeName(root + "/rohr.jpg").constData(), 0644) == 0);
+        for (const char* folder : {"Urlaub", "archiv", "leer"})
+            makeFolder(root + "/" + folder);
+        QVERIFY(QFile::link(root + "/Urlaub", root + "/Verweis"));
+        writeFile(root + "/Urlaub/DSC2.JPG", jpegHeader(4032, 3024));
+        writeFile(root + "/Urlaub/DSC1.JPG", QByteArray(25000, '\x11') + jpegHeader(1, 1));
+        writeFile(root + "/Urlaub/notes.txt", "Strand");
+        writeFile(root + "/archiv/alt.jpg", jpegHeader(640, 480));
+        for (const char* name : {"A.bmp", "b.GIF", "c.ico", "Zebra.jpg", "Urlaub/DSC1.JPG",
+                                 "Urlaub/DSC2.JPG", "Urlaub/notes.txt", "archiv/alt.jpg"})
+            setModified(root + "/" + name);
+
+        const auto line = [&](const QString& type, const QString& name, const QString& rest) {
+            return (type + "\t" + name + "\t" + created(root + "/" + name) +
+                    "\t28.08.2002 14:30:05\t" + rest + "\r\n")
+                .toUtf8();
+        };
+        const auto urlaub = [&](const QString& folder) {
+            return line("jpg", folder + "/DSC1.JPG", " 25023\t 0\t 0") +
+                   line("jpg", folder + "/DSC2.JPG", " 23\t 4032\t 3024") +
+                   line("txt", folder + "/notes.txt", " 6\t 0\t 0");
+        };
+        const QByteArray expected =
+            line("bmp", "A.bmp", " 31\t 40\t 30") + line("gif", "b.GIF", " 11\t 32\t 16") +
+            line("jpg", "bild.jpg", " 30023\t 6000\t 4000") +
+            line("ico", "c.ico", " 11\t 16\t 16") +
+            line("jpg", "Zebra.jpg", " 30023\t 6000\t 4000") +
+            "<DIR>\tarchiv\r\n<DIR>\tleer\r\n<DIR>\tUrlaub\r\n<DIR>\tVerweis\r\n" +
+            line("jpg", "archiv/alt.jpg", " 23\t 640\t 480") + urlaub("Urlaub") + urlaub("Verweis");
+
+        TestServices t;
+        WorkingFolder cwd(work.path());
+        Form1 form(t.make(root));
+        form.Form_Load();
+        forgetStartup(t);
+        click(form);
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), expected);
+        QCOMPARE(t.prompts.beeps, 1);
+        QCOMPARE(form.viewerState().dateityp, QStringLiteral("txt"));
+    }
+
+    // The walk runs beside the window: the click returns before anything is written (the run
+    // waits for its first progress to be painted), a second click meanwhile starts no second
+    // run, and the window's own events carry the run to its end.
+    void runsBesideTheWindow() {
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        writeFile(dir.filePath("a.jpg"), jpegHeader(640, 480));
+        writeFile(dir.filePath("b.txt"), "x");
+        TestServices t;
+        WorkingFolder cwd(work.path());
+        Form1 form(t.make(dir.path()));
+        form.Form_Load();
+        forgetStartup(t);
+        QPushButton* button = form.findChild<QPushButton*>("dateiliste");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(work.filePath("Dateiliste.TXT")));
+        QCOMPARE(form.findChildren<bb::ListingRun*>().size(), 1);
+        QVERIFY(form.findChild<bb::ListingRun*>()->isRunning());
+        QTRY_COMPARE(infos(form), QStringLiteral("Dateiliste wurde erstellt."));
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")).count("\r\n"), 2);
+        QCOMPARE(t.prompts.beeps, 1);
+        QVERIFY(t.prompts.asked.isEmpty());
+        QCOMPARE(form.viewerState().bildbreite, 0); // b.txt came last
+        QTRY_VERIFY(form.findChildren<bb::ListingRun*>().isEmpty());
+    }
+
+    void endedDuringTheRun_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("window closed") << true;
+        QTest::newRow("window gone") << false;
+    }
+
+    // The program ends while a run is under way: the walk stops, the previous file stays as it
+    // was, nothing is left beside it, and nothing is said.
+    void endedDuringTheRun() {
+        QFETCH(bool, closed);
+        QTemporaryDir dir;
+        QTemporaryDir work;
+        for (int i = 0; i < 20; ++i)
+            writeFile(dir.filePath(QStringLiteral("f%1.txt").arg(i)), "x");
+        writeFile(work.filePath("Dateiliste.TXT"), "alt\r\n");
+        TestServices t;
+        {
+            WorkingFolder cwd(work.path());
+            Form1 form(t.make(dir.path()));
+            form.Form_Load();
+            forgetStartup(t);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTest::mouseClick(form.findChild<QPushButton*>("dateiliste"), Qt::LeftButton);
+            if (closed)
+                form.close();
+        }
+        QCOMPARE(readFile(work.filePath("Dateiliste.TXT")), QByteArray("alt\r\n"));
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Dateiliste.TXT"});
+        QCOMPARE(t.prompts.beeps, 0);
+        QVERIFY(t.prompts.asked.isEmpty());
     }
 };
 

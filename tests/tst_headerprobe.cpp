@@ -186,6 +186,11 @@ void TestHeaderProbe::header() {
     QCOMPARE(r.sizeFound, found);
     QCOMPARE(r.width, width);
     QCOMPARE(r.height, height);
+    // The listing's probe without texts finds the same.
+    const ProbedSize size = probeHeaderSize(ext, bytes);
+    QCOMPARE(size.found, found);
+    QCOMPARE(size.width, found ? width : 0);
+    QCOMPARE(size.height, found ? height : 0);
 }
 
 void TestHeaderProbe::file_data() {

@@ -3,6 +3,7 @@
 # Installs the Debian packages the build, the tests and `make run` need; does nothing when all are there.
 set -euo pipefail
 pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev xvfb xauth dbus-daemon
+      libxtst-dev                 # the window benchmarks click through XTest
       fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
       pkg-config libexif-dev
       libxcb1-dev                 # the X screen's size before the toolkit starts

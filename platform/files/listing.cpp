@@ -121,6 +121,7 @@ KeptFiles takeKeptFiles(const QString& folder, const struct stat& st) {
 }
 
 QStringList listFolder(const QString& pattern, ListFlag flags);
+QStringList listFolder(const QString& pattern, ListFlag flags, std::vector<bool>* folders);
 
 // Listings of one folder made ahead of need on a thread of their own; each is taken once, by the
 // same listing asked for later, while the folder is as it was when they were made. The thread
@@ -343,7 +344,8 @@ public:
     std::vector<KeySpan> fileKeys; // every ordinary file, for the existence test
     std::vector<ListedEntry> found;
     std::vector<QString> names;
-    size_t shared = 0; // how many bytes all keys of `found` begin with
+    std::vector<bool> folder; // by the entries of `names`
+    size_t shared = 0;        // how many bytes all keys of `found` begin with
     bool dot = false;
     bool dotDot = false;
     KeptFiles seen; // the files a listing of the subfolders passes over
@@ -414,6 +416,7 @@ private:
             m_name = QString::fromLatin1(entryName, qsizetype(size));
         found.push_back({{0, 0}, quint32(at), quint32(key.size()), quint32(names.size())});
         names.push_back(std::move(m_name));
+        folder.push_back(kind == EntryKind::Folder);
     }
 
     // Narrows `shared` to the bytes `key` has in common with the keys found so far.
@@ -504,8 +507,9 @@ QStringList listedNames(FolderRead& read) {
 }
 
 // A listing in steps: the patterns, one read of the folder (keys made on the way), the sort,
-// what the read saw handed on to the existence test, the names.
-QStringList listFolder(const QString& pattern, ListFlag flags) {
+// what the read saw handed on to the existence test, the names; `folders` gets which of them
+// are folders when it is given.
+QStringList listFolder(const QString& pattern, ListFlag flags, std::vector<bool>* folders) {
     const SplitPath split = splitPath(pattern);
     const std::optional<NamePatterns> patterns = parsePatterns(split.name);
     if (!patterns || pattern.contains(QChar(0)))
@@ -521,11 +525,26 @@ QStringList listFolder(const QString& pattern, ListFlag flags) {
     if (!read.read(folderPath, cacheKey, before))
         return {};
     sortFound(read);
+    if (folders) {
+        folders->clear();
+        folders->reserve(read.found.size() + 2);
+        folders->insert(folders->end(), size_t(read.dot) + size_t(read.dotDot), true);
+        for (const ListedEntry& e : read.found)
+            folders->push_back(read.folder[e.nameAt]);
+    }
     publishRead(cacheKey, folderPath, before, read);
     return listedNames(read);
 }
 
+QStringList listFolder(const QString& pattern, ListFlag flags) {
+    return listFolder(pattern, flags, nullptr);
+}
+
 } // namespace
+
+QStringList listWithFolders(const QString& pattern, std::vector<bool>& folders) {
+    return listFolder(pattern, ListFlag::WithFolders, &folders);
+}
 
 bool listedByPattern(const QString& name, const QString& patterns) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QChar(0)))

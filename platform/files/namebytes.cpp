@@ -74,6 +74,13 @@ QString nameFromBytes(const QByteArray& bytes) {
 }
 
 QByteArray nameToBytes(const QString& name) {
+    // Most names are ASCII, which are their own bytes: one look at each character and a copy.
+    const ushort* chars = name.utf16();
+    qsizetype ascii = 0;
+    while (ascii < name.size() && chars[ascii] < 0x80)
+        ++ascii;
+    if (ascii == name.size())
+        return name.toLatin1();
     QByteArray out;
     out.reserve(name.size() * 3);
     const qsizetype n = name.size();

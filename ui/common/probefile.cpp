@@ -27,16 +27,13 @@ ProbeResult probeFile(const QString& path) {
     return probeFile(path, folderSeparator());
 }
 
-ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& facts) {
-    // The whole path, as the picture display probes it: a name without a dot takes its
-    // extension from the path.
-    const QString ext = probeExtension(folder.path() + name, folderSeparator());
-    // The most the probe reads of this kind; a shorter file gives what it has.
+ProbedSize probeSize(const OpenFolder& folder, const QString& name, const QString& ext,
+                     FileFacts& facts) {
     const int want = probeReadSize(ext);
     alignas(64) char buffer[kMaxProbeBytes];
     qsizetype got = 0;
     facts = want > 0 ? folder.readStart(name, buffer, want, got) : folder.facts(name);
-    return probeBytes(ext, buffer, got);
+    return got < 0 ? ProbedSize() : probeHeaderSize(ext, QByteArrayView(buffer, got));
 }
 
 void applyProbe(const ProbeResult& probe, ViewerState& viewer, BorderedLabel& infos) {

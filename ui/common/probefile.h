@@ -20,9 +20,12 @@ struct ViewerState;
 ProbeResult probeFile(const QString& path, QChar separator);
 ProbeResult probeFile(const QString& path);
 
-// The same for the entry `name` of a folder held open; `facts` gets its times and length from the
-// same open, so that the name is looked up once.
-ProbeResult probeFile(const OpenFolder& folder, const QString& name, FileFacts& facts);
+// The size the probe finds for the entry `name` of a folder held open, whose `dateityp` is `ext`
+// (probeExtension() of the folder's path and `name`), without the probe's texts: for the
+// listing, which shows none of them. `facts` gets the file's times and length from the same
+// open, so that the name is looked up once.
+ProbedSize probeSize(const OpenFolder& folder, const QString& name, const QString& ext,
+                     FileFacts& facts);
 
 // What a probe found, kept as the windows keep it: the kind in `dateityp`, a size found in
 // `bildbreite` x `bildhoehe` (without one they keep the sizes they had), the suffix appended to

@@ -62,5 +62,13 @@ void Form1::Batchrename_Click() {
 }
 
 void Form1::dateiliste_Click() {
-    bb::ListingRun(m_services, m_viewer, Infos).run(Dir1->path());
+    // One listing at a time; a click meanwhile is left alone, the progress says why.
+    for (const bb::ListingRun* run : findChildren<bb::ListingRun*>(Qt::FindDirectChildrenOnly)) {
+        if (run->isRunning())
+            return;
+    }
+    auto* run = new bb::ListingRun(m_services, m_viewer, Infos, this);
+    connect(this, &Form1::ending, run, &bb::ListingRun::end);
+    connect(run, &bb::ListingRun::finished, run, &QObject::deleteLater);
+    run->start(Dir1->path());
 }

@@ -189,7 +189,7 @@ private slots:
                 QVERIFY(box != t.prompts.asked.end());
                 QCOMPARE(box->prompt,
                          QStringLiteral("Die Datei \"Foto.PNG\" wird nicht angezeigt: das "
-                                        "Bildformat PNG ist ausgeschaltet.\n\nEinschalten: unter "
+                                        "Bildformat PNG ist ausgeschaltet. Einschalten: unter "
                                         "\"Einstellungen\" das Feld \"Weitere Bildformate "
                                         "anzeigen (PNG, TIFF, WebP, HEIC, AVIF, RAW)\" ankreuzen, "
                                         "oder in der Datei ") +

@@ -54,7 +54,7 @@ bool Form1::explainSwitchedOffFormat(const QString& path) {
     m_services.prompts->messageBox(
         QStringLiteral("Die Datei \"") + bb::visibleText(name) +
             QStringLiteral("\" wird nicht angezeigt: das Bildformat ") + ext.toUpper() +
-            QStringLiteral(" ist ausgeschaltet.\n\nEinschalten: unter \"Einstellungen\" das Feld "
+            QStringLiteral(" ist ausgeschaltet. Einschalten: unter \"Einstellungen\" das Feld "
                            "\"Weitere Bildformate anzeigen (PNG, TIFF, WebP, HEIC, AVIF, RAW)\" "
                            "ankreuzen, oder in der Datei ") +
             bb::visibleText(m_services.userSettingsFile) +

@@ -21,6 +21,9 @@
 #include <QtPlugin>
 
 #include <cstdio>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 Q_IMPORT_PLUGIN(WmfImagePlugin)
 Q_IMPORT_PLUGIN(HeifImagePlugin)
@@ -105,6 +108,9 @@ int main(int argc, char* argv[]) {
             Form1::showStartFileAhead(startFile, settings.exifDrehen(), *screen, 1);
     }
 
+    // The font configuration (some sixty files) is read while the toolkit starts; left to the
+    // toolkit it would be read on the window's thread when the first control measures its text.
+    std::thread fontConfig([] { FcInit(); });
     QApplication::setApplicationName(QStringLiteral("bildbetrachter"));
     QApplication::setApplicationVersion(bb::versionText(bb::buildVersion()).section(' ', 1));
     // Wayland names the window after its desktop file, so the dock shows the right icon.
@@ -119,6 +125,7 @@ int main(int argc, char* argv[]) {
     bb::Services services = realServices(prompts, startFolder);
     if (!command.folder.isEmpty())
         services.startFile = command.file;
+    fontConfig.join();
     Form1 form(services);
     prompts.setParent(&form);
     form.Form_Load();

@@ -7,6 +7,7 @@ pkgs=(cmake make g++ qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev 
       fonts-liberation fonts-dejavu-core  # metafile text: faces of the same widths
       pkg-config libexif-dev
       libxcb1-dev                 # the X screen's size before the toolkit starts
+      libfontconfig-dev           # the font configuration, read ahead while the toolkit starts
       libheif-dev libraw-dev      # HEIF/AVIF and camera RAW, our own image plugins
       qt6-image-formats-plugins)  # TIFF and WebP through Qt's plugins
 # fonts-liberation (above): the windows' captions are measured in Liberation Sans; qt6-wayland:

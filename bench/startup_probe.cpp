@@ -19,6 +19,9 @@
 #include <QTimer>
 
 #include <cstring>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 void writePeak(const char* file) {
@@ -38,12 +41,15 @@ int main(int argc, char* argv[]) {
     // As the program does: the start folder read while the toolkit starts.
     const QString folder = QString::fromLocal8Bit(argc > 2 ? argv[2] : ".");
     Form1::listStartFolderAhead(folder);
+    // And the font configuration.
+    std::thread fontConfig([] { FcInit(); });
     QApplication app(argc, argv);
     const char* mode = argc > 1 ? argv[1] : "form1";
     TestServices t;
     // As the program runs: its own folder (for the settings file) is not the start folder.
     bb::Services services = t.make(QCoreApplication::applicationDirPath());
     services.startFolder = folder;
+    fontConfig.join();
     Form1 form(services);
     form.Form_Load();
     FirstPaint done(argc > 4 ? argv[4] : nullptr);

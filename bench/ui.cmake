@@ -2,7 +2,10 @@
 bb_add_bench(bench_form1 SOURCES bench_form1.cpp benchmain.h LIBS bb_ui)
 bb_add_bench(bench_browsing SOURCES bench_browsing.cpp benchmain.h LIBS bb_ui)
 add_executable(startup_probe startup_probe.cpp firstpaint.h)
-target_link_libraries(startup_probe PRIVATE bb_ui)
+# As the program, it reads the font configuration ahead.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PROBE_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+target_link_libraries(startup_probe PRIVATE bb_ui PkgConfig::PROBE_FONTCONFIG)
 target_include_directories(startup_probe PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 add_executable(startup_baseline startup_baseline.cpp firstpaint.h)
 target_link_libraries(startup_baseline PRIVATE Qt6::Widgets)

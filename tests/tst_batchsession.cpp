@@ -79,6 +79,14 @@ struct Session {
         session->resumeJournals();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // Photos of one minute in the folder, listed.
+    void addPhotos(const QStringList& names) {
+        for (const QString& name : names)
+            writeFileModified(path(name), kMinute);
+        files->refresh();
+    }
+    // Runs with OK and cuts the run off, as a crash would, after `k` renames; true when it was.
+    bool cutOffAfter(int k);
     QStringList listed() const {
         QStringList names;
         for (int i = 0; i < files->listCount(); ++i)
@@ -116,6 +124,22 @@ bb::journal::Contents journalContents() {
 
 // Thrown from inside a rename, as the program's end in a crash: nothing after it runs.
 struct CutOff {};
+
+bool Session::cutOffAfter(int k) {
+    int renames = 0;
+    t.fileOps.beforeRename = [&](const QString&, const QString&) {
+        if (renames++ == k)
+            throw CutOff{};
+    };
+    bool cut = false;
+    try {
+        runWith("OKButton");
+    } catch (const CutOff&) {
+        cut = true;
+    }
+    t.fileOps.beforeRename = {};
+    return cut;
+}
 
 // The capture times read through the session's seam, with the thread each was read on. The
 // reads off the window's thread are held until release(), so a test can look at the window
@@ -186,9 +210,7 @@ private slots:
     // whole run undone by one Undo.
     void runAndUndo() {
         Session s;
-        for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"})
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
+        s.addPhotos({"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"});
         QCOMPARE(s.runWith("OKButton"),
                  QStringLiteral("IMG_0001.jpg → 0828_1430.jpg (28.08.2002 14:30:05)"));
         const QStringList renamed{"0828_1430 1.jpg", "0828_1430 2.jpg", "0828_1430.jpg"};
@@ -280,22 +302,8 @@ private slots:
         QFETCH(int, k);
         Session s;
         const QStringList before = photos(6);
-        for (const QString& name : before)
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
-        int renames = 0;
-        s.t.fileOps.beforeRename = [&](const QString&, const QString&) {
-            if (renames++ == k)
-                throw CutOff{};
-        };
-        bool cut = false;
-        try {
-            s.runWith("OKButton");
-        } catch (const CutOff&) {
-            cut = true;
-        }
-        QVERIFY(cut);
-        s.t.fileOps.beforeRename = {};
+        s.addPhotos(before);
+        QVERIFY(s.cutOffAfter(k));
         QCOMPARE(fileEntries(s.dir.path()).filter("0828_1430").size(), k);
 
         s.restart();
@@ -317,16 +325,8 @@ private slots:
     // "Abbrechen" keeps the cut-off run for Undo, across a further restart, without asking again.
     void cutOffRunKeptForUndo() {
         Session s;
-        for (const QString& name : photos(3))
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
-        int renames = 0;
-        s.t.fileOps.beforeRename = [&](const QString&, const QString&) {
-            if (renames++ == 2)
-                throw CutOff{};
-        };
-        QVERIFY_THROWS_EXCEPTION(CutOff, s.runWith("OKButton"));
-        s.t.fileOps.beforeRename = {};
+        s.addPhotos(photos(3));
+        QVERIFY(s.cutOffAfter(2));
         const QStringList cutOff = fileEntries(s.dir.path());
         QCOMPARE(cutOff, QStringList({"0828_1430 1.jpg", "0828_1430.jpg", "IMG_0003.jpg"}));
 
@@ -352,9 +352,7 @@ private slots:
     // stays for another try, after a further restart too.
     void finishedRunUndoneAfterRestart() {
         Session s;
-        for (const QString& name : photos(3))
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
+        s.addPhotos(photos(3));
         s.runWith("OKButton");
         s.restart();
         QVERIFY(s.t.prompts.asked.isEmpty());
@@ -441,15 +439,8 @@ private slots:
     // Another running copy of the program holds its run's journal: the start leaves it alone.
     void journalOfARunningProgramIsLeftAlone() {
         Session s;
-        for (const QString& name : photos(2))
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
-        int renames = 0;
-        s.t.fileOps.beforeRename = [&](const QString&, const QString&) {
-            if (renames++ == 1)
-                throw CutOff{};
-        };
-        QVERIFY_THROWS_EXCEPTION(CutOff, s.runWith("OKButton"));
+        s.addPhotos(photos(2));
+        QVERIFY(s.cutOffAfter(1));
         bb::JournalFile other;
         bool busy = false;
         QVERIFY(other.open(bb::stateFolder() + "/" + journals().value(0), &busy).ok);
@@ -462,9 +453,7 @@ private slots:
     // A rival takes the next 2,000 names while numbering is on: no file skipped, none replaced.
     void rivalTakingTwoThousandNames() {
         Session s;
-        for (const QString& name : photos(3))
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
+        s.addPhotos(photos(3));
         int made = 0;
         s.t.fileOps.beforeRename = [&](const QString&, const QString& to) {
             if (made < 2000 && !QFileInfo::exists(to)) {
@@ -587,9 +576,7 @@ private slots:
     // first rename, and the report says why.
     void runStopsWithoutAJournal() {
         Session s;
-        for (const QString& name : photos(2))
-            writeFileModified(s.path(name), kMinute);
-        s.files->refresh();
+        s.addPhotos(photos(2));
         const QByteArray saved = qgetenv("XDG_STATE_HOME");
         writeFile(s.path("state-is-a-file"));
         qputenv("XDG_STATE_HOME", QFile::encodeName(s.path("state-is-a-file")));

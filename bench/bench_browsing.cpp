@@ -94,6 +94,21 @@ QSize frameInner(const PhotoFolder& f) {
     return f.form->findChild<bb::PictureBox*>(QStringLiteral("Open"))->size() - QSize(4, 4);
 }
 
+// The baseline: one decode of `path` scaled to the frame, as a viewer without a cache does it.
+double scaledDecodeNs(const QString& path, const QSize& inner) {
+    QElapsedTimer clock;
+    clock.start();
+    const QImage image = bb::loadPicture(path, inner);
+    benchmark::DoNotOptimize(image.constBits());
+    return double(clock.nsecsElapsed());
+}
+
+// The median of `v`, in place.
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // --- One Down key to a neighbour decoded ahead, against one scaled decode at frame size ------
 
 void BM_ArrowKey_PrefetchedNeighbour_vs_ScaledDecode(benchmark::State& state) {
@@ -119,17 +134,12 @@ void BM_ArrowKey_PrefetchedNeighbour_vs_ScaledDecode(benchmark::State& state) {
 
         state.PauseTiming();
         const QString next = f.dir.filePath(f.list->item(f.list->listIndex()));
-        clock.restart();
-        const QImage baseline = bb::loadPicture(next, inner);
-        decode.push_back(double(clock.nsecsElapsed()));
-        benchmark::DoNotOptimize(baseline.constBits());
+        decode.push_back(scaledDecodeNs(next, inner));
         f.settle();
         state.ResumeTiming();
     }
-    std::sort(step.begin(), step.end());
-    std::sort(decode.begin(), decode.end());
-    const double s = step[step.size() / 2];
-    const double d = decode[decode.size() / 2];
+    const double s = median(step);
+    const double d = median(decode);
     state.counters["step_ms"] = s / 1e6;
     state.counters["scaled_decode_ms"] = d / 1e6;
     state.counters["ratio"] = s / d;
@@ -203,12 +213,8 @@ void BM_Burst_20DownKeysIn700ms(benchmark::State& state) {
         if (f.list->listIndex() != 20 || !f.shown())
             state.SkipWithError("the last key's picture is not shown");
     }
-    const auto med = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["shown_after_last_key_ms"] = med(shownAfter);
-    state.counters["idle_after_last_key_ms"] = med(idleAfter);
+    state.counters["shown_after_last_key_ms"] = median(shownAfter);
+    state.counters["idle_after_last_key_ms"] = median(idleAfter);
     state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
 }
 BENCHMARK(BM_Burst_20DownKeysIn700ms)
@@ -274,17 +280,12 @@ void BM_StepBack_After20KeyBurst_vs_ScaledDecode(benchmark::State& state) {
         const QString path = f.dir.filePath(f.list->item(f.list->listIndex()));
         const QSize inner = frameInner(f);
         f.settle();
-        clock.restart();
-        const QImage baseline = bb::loadPicture(path, inner);
-        decode.push_back(double(clock.nsecsElapsed()));
-        benchmark::DoNotOptimize(baseline.constBits());
+        decode.push_back(scaledDecodeNs(path, inner));
         folder.reset();
         state.ResumeTiming();
     }
-    std::sort(back.begin(), back.end());
-    std::sort(decode.begin(), decode.end());
-    const double b = back[back.size() / 2];
-    const double d = decode[decode.size() / 2];
+    const double b = median(back);
+    const double d = median(decode);
     state.counters["step_back_ms"] = b / 1e6;
     state.counters["scaled_decode_ms"] = d / 1e6;
     state.counters["ratio"] = b / d;

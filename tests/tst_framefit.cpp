@@ -240,15 +240,7 @@ void TestFrameFit::hostileHeaderSizes() {
 
     QCOMPARE(clampedSize(w, h), emptyFrame);
 
-    FitInput in;
-    in.bildbreite = w;
-    in.bildhoehe = h;
-    in.anzeigebreite = 1030;
-    in.anzeigehoehe = 912;
-    in.fw = 1280;
-    in.fh = 1000;
-    in.opentop = 24;
-    const FitResult fit = fitFrame(in);
+    const FitResult fit = fitFrame(window1280x1000(w, h));
     QCOMPARE(QSize(fit.frameWidth, fit.frameHeight), fittedFrame);
 
     const double aspect = headerAspect(w, h);

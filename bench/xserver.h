@@ -41,22 +41,12 @@ public:
         if (pipe(fds) != 0)
             return false;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd",   fd,          "-screen",
-                                      "0",    "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = spawnQuietly(
+            {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[0]);
         close(fds[1]);
         std::string display;
         char c = 0;
-        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        while (m_pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             display += c;
         close(fds[0]);
         if (display.empty())
@@ -70,19 +60,25 @@ public:
     bool windowManagerStarted() const { return m_windowManager > 0; }
 
 private:
-    void startWindowManager() {
-        std::vector<std::string> args{"openbox", "--sm-disable"};
+    // Openbox complains of the Debian menu it does not find.
+    void startWindowManager() { m_windowManager = spawnQuietly({"openbox", "--sm-disable"}); }
+
+    // Starts `args` with its errors to /dev/null and `closeFd` closed in it; -1 when it cannot.
+    static pid_t spawnQuietly(std::vector<std::string> args, int closeFd = -1) {
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        // It complains of the Debian menu it does not find.
+        if (closeFd >= 0)
+            posix_spawn_file_actions_addclose(&actions, closeFd);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&m_windowManager, "openbox", &actions, nullptr, argv.data(), environ) != 0)
-            m_windowManager = -1;
+        pid_t pid = -1;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        return pid;
     }
 
     pid_t m_pid = -1;

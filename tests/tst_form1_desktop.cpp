@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/pictures.h"
 #include "support/testmain.h"
+#include "support/viewer.h"
 #include "ui/fullscreen/fullscreenrun.h"
 #include "ui/fullscreen/fullscreenview.h"
 #include "ui/mainwindow/form1.h"
@@ -56,11 +57,8 @@ public:
 };
 
 // The main window on a folder of the test: a.bmp … e.bmp, each of its own colour.
-struct Desk {
-    QTemporaryDir dir;
-    TestServices t;
+struct Desk : Viewer {
     ScriptedClock clock;
-    std::unique_ptr<Form1> form;
     static inline const QStringList kNames{"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"};
     static inline const QList<QColor> kColours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
 
@@ -87,23 +85,11 @@ struct Desk {
         t.prompts.asked.clear();
         t.prompts.beeps = 0;
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
     template <typename T = QWidget> T* child(const char* name) {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
-    bb::FileListBox* files() { return child<bb::FileListBox>("File1"); }
     bb::PictureBox* open() { return child<bb::PictureBox>("Open"); }
-    QLineEdit* field() { return child<QLineEdit>("Neuername"); }
-    QString pfad() { return child<bb::BorderedLabel>("Pfad")->text(); }
-    QString infos() { return child<bb::BorderedLabel>("Infos")->text(); }
     QColor shownColor() { return open()->picture().pixelColor(1, 1); }
-    void show(const QString& name) {
-        for (int i = 0; i < files()->listCount(); ++i)
-            if (files()->item(i) == name)
-                files()->setListIndex(i);
-        QCOMPARE(pfad(), path(name));
-        QVERIFY(form->waitForPicture());
-    }
     // A key as the keyboard sends it: to the control with the focus.
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = form->focusWidget() ? form->focusWidget() : form.get();

@@ -22,6 +22,13 @@ constexpr double pixelsToTwips(double pixels) {
 // Size of the primary screen, in twips.
 QSize screenSizeTwips();
 
+// The main window's inner size as the design sizes it on a screen of `screenTwips`: the screen's
+// width, and its height less the picture frame's top `openTop` (pixels), each rounded to pixels.
+inline QSize designedWindowSize(QSize screenTwips, int openTop) {
+    return QSize(qRound(twipsToPixels(screenTwips.width())),
+                 qRound(twipsToPixels(screenTwips.height() - pixelsToTwips(openTop))));
+}
+
 // Runs `then` once, from the event loop, after `window` is first exposed: the window manager
 // frames a window before it exposes it, so frameGeometry() then holds the real frame (before the
 // first showing there is none). Call it from the window's showEvent; later calls do nothing.

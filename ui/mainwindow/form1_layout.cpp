@@ -53,10 +53,7 @@ void Form1::fitFrameToScreen() {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    const QSize twips = bb::screenSizeTwips();
-    const QSize wanted(
-        qRound(bb::twipsToPixels(twips.width())),
-        qRound(bb::twipsToPixels(twips.height() - bb::pixelsToTwips(m_state.opentop))));
+    const QSize wanted = bb::designedWindowSize(bb::screenSizeTwips(), m_state.opentop);
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),

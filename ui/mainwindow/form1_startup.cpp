@@ -28,9 +28,9 @@ std::optional<bb::FitInput> Form1::startRoom(QSize screen) {
     // As Form_Load sizes the window while it has no frame yet, and Form_Resize then lays out
     // `Open` (its top stays at the design's 24 pixels; the preview is off).
     constexpr int kOpenTop = 24;
-    const int w = screen.width();
-    const int h =
-        qRound(bb::twipsToPixels(bb::pixelsToTwips(screen.height()) - bb::pixelsToTwips(kOpenTop)));
+    const QSize size = bb::designedWindowSize(screen * bb::kTwipsPerPixel, kOpenTop);
+    const int w = size.width();
+    const int h = size.height();
     const bb::MainLayout l = bb::mainLayout({w, h, kOpenTop, false});
     if (!l.applied)
         return std::nullopt;
@@ -92,7 +92,7 @@ void Form1::Form_Load() {
     if (!listsLater)
         listStartFolder(folder);
     runStartupStep([&] {
-        const int widthPx = qRound(bb::twipsToPixels(bb::screenSizeTwips().width()));
+        const int widthPx = bb::designedWindowSize(bb::screenSizeTwips(), 0).width();
         resize(widthPx - (frameGeometry().width() - width()), height());
         if (!isVisible())
             Form_Resize();
@@ -105,8 +105,8 @@ void Form1::Form_Load() {
                        QString::number(v.revision) + kMakerNotice);
     });
     runStartupStep([&] {
-        const double twips = bb::screenSizeTwips().height() - bb::pixelsToTwips(m_state.opentop);
-        const int heightPx = qRound(bb::twipsToPixels(twips));
+        const int heightPx =
+            bb::designedWindowSize(bb::screenSizeTwips(), m_state.opentop).height();
         resize(width(), heightPx - (frameGeometry().height() - height()));
         if (!isVisible())
             Form_Resize();

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWaitCondition>
 #include <QtTest>
 
@@ -67,6 +69,14 @@ struct Decodes {
     int total() {
         QMutexLocker lock(&mutex);
         return int(calls.size());
+    }
+    // Waits, without letting the window's events run, until `name` is being decoded: a decode
+    // asked for on a loaded machine may still wait for a thread of the pool.
+    bool waitUntilBegun(const QString& name) {
+        QDeadlineTimer deadline(5000);
+        while (count(name) == 0 && !deadline.hasExpired())
+            QThread::msleep(1);
+        return count(name) > 0;
     }
 };
 
@@ -444,6 +454,7 @@ private slots:
         v.files()->setFocus();
         QTest::keyClick(v.files(), Qt::Key_Down);
         QTest::keyClick(v.files(), Qt::Key_Down);
+        QVERIFY(v.decodes.waitUntilBegun("c.bmp"));
         QTest::keyClick(v.files(), Qt::Key_End);
         QCOMPARE(v.pfad(), v.path("d.bmp"));
         QVERIFY(v.form->waitForPicture());
